@@ -1,0 +1,16 @@
+# Product build settings: the only configuration the program has. They end up
+# in a generated header; nothing is read from files or the environment at run time.
+set(VELMORA_MAKER_URL "https://velmora.app" CACHE STRING "Maker's web address (share texts, card footer, legal pages)")
+set(VELMORA_MOTTO "Let chance decide, beautifully." CACHE STRING "Product motto shown on home, about sheet and cards")
+set(VELMORA_GAME_SERVER_URL "" CACHE STRING "Game-server origin (empty: no account layer)")
+set(VELMORA_OIDC_ISSUER "" CACHE STRING "Identity provider issuer origin")
+set(VELMORA_OIDC_CLIENT_ID "" CACHE STRING "Identity provider client id")
+set(VELMORA_DISTRIBUTION_PROFILE "desktopSelfDistributed" CACHE STRING "Distribution profile")
+option(VELMORA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+# The game-server client key is a secret: taken from the build environment only,
+# never from the source tree or the cache file.
+set(VELMORA_GAME_SERVER_CLIENT_KEY "$ENV{VELMORA_GAME_SERVER_CLIENT_KEY}")
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in
+               ${CMAKE_BINARY_DIR}/generated/velmora/build_settings.h @ONLY)

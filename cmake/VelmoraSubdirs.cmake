@@ -1,0 +1,10 @@
+# Adds every direct child folder of the current source folder that has a CMakeLists.txt.
+macro(velmora_add_child_directories)
+  file(GLOB _velmora_children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _velmora_children)
+  foreach(_velmora_child ${_velmora_children})
+    if(IS_DIRECTORY ${_velmora_child} AND EXISTS ${_velmora_child}/CMakeLists.txt)
+      add_subdirectory(${_velmora_child})
+    endif()
+  endforeach()
+endmacro()

@@ -1,0 +1,78 @@
+#include "engine/view_host.h"
+
+#include "engine/platform_settings.h"
+
+#include <QDebug>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace velmora::engine {
+
+ViewHost::ViewHost(QObject* parent) : QObject(parent), _engine(std::make_unique<QQmlEngine>()) {}
+
+ViewHost::~ViewHost() {
+    // The root item belongs to the window's scene; it must go before the engine.
+    delete _root.data();
+}
+
+void ViewHost::install(QQuickWindow* window) {
+    const QRect frame = window->geometry();
+    _window = window;
+    connect(window, &QQuickWindow::widthChanged, this, &ViewHost::updateRootSize);
+    connect(window, &QQuickWindow::heightChanged, this, &ViewHost::updateRootSize);
+    connect(window, &QWindow::screenChanged, this, &ViewHost::updatePixelRatio);
+    window->setGeometry(frame);
+    updatePixelRatio();
+}
+
+bool ViewHost::setRoot(const QUrl& url) {
+    if (!_window) {
+        qWarning().noquote() << "[Engine] No window to show" << url.toString();
+        return false;
+    }
+    QQmlComponent component(_engine.get(), url);
+    if (component.isError()) {
+        for (const auto& error : component.errors()) {
+            qWarning().noquote() << "[Engine]" << error.toString();
+        }
+        return false;
+    }
+    QObject* object = component.beginCreate(_engine->rootContext());
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (item == nullptr) {
+        qWarning().noquote() << "[Engine] Root of" << url.toString() << "is not an Item";
+        delete object;
+        return false;
+    }
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    item->setParentItem(_window->contentItem());
+    component.completeCreate();
+    if (component.isError()) {
+        for (const auto& error : component.errors()) {
+            qWarning().noquote() << "[Engine]" << error.toString();
+        }
+        delete item;
+        return false;
+    }
+    delete _root.data();
+    _root = item;
+    updateRootSize();
+    Q_EMIT rootChanged();
+    return true;
+}
+
+void ViewHost::updateRootSize() {
+    if (_root && _window) {
+        _root->setSize(QSizeF(_window->width(), _window->height()));
+    }
+}
+
+void ViewHost::updatePixelRatio() {
+    if (_window) {
+        PlatformSettings::instance().setDevicePixelRatio(_window->devicePixelRatio());
+    }
+}
+
+} // namespace velmora::engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/export.h"
+#include "engine/plugin_registry.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <memory>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+class QQmlEngine;
+
+namespace velmora::engine {
+
+// The engine's view: the QML engine, the root item and the window that shows
+// it. It is also the plugin registry the shell registers its plugins with.
+class VELMORA_ENGINE_EXPORT ViewHost : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ViewHost(QObject* parent = nullptr);
+    ~ViewHost() override;
+
+    // Puts the view into `window` without changing the window's geometry.
+    void install(QQuickWindow* window);
+    QQuickWindow* window() const { return _window; }
+
+    QQmlEngine& qmlEngine() const { return *_engine; }
+    PluginRegistry& registry() { return _registry; }
+
+    // Creates the root item from a QML file and lets it fill the window.
+    // Returns false, with the QML errors on the console, when it cannot.
+    bool setRoot(const QUrl& url);
+    QQuickItem* rootItem() const { return _root; }
+
+Q_SIGNALS:
+    void rootChanged();
+
+private:
+    void updateRootSize();
+    void updatePixelRatio();
+
+    std::unique_ptr<QQmlEngine> _engine;
+    PluginRegistry _registry;
+    QPointer<QQuickWindow> _window;
+    QPointer<QQuickItem> _root;
+};
+
+} // namespace velmora::engine

@@ -1,0 +1,35 @@
+#include "engine/app_loader.h"
+#include "engine/platform_settings.h"
+#include "engine/view_host.h"
+#include "shell/main_window.h"
+#include "shell/plugin_registration.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    // Widgets are only here for the native file and share dialogs.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QApplication::setQuitOnLastWindowClosed(true);
+    velmora::engine::trackApplicationLifecycle();
+
+    velmora::shell::MainWindow window;
+    velmora::engine::ViewHost host;
+    host.install(&window);
+    velmora::shell::registerPlugins(host.registry(), &window);
+
+    velmora::engine::AppLoader loader;
+    if (!loader.load()) {
+        std::fprintf(stderr, "Velmora: %s\n", qPrintable(loader.errorString()));
+        return 1;
+    }
+    if (loader.entryPoint()(&host) != 0) {
+        std::fprintf(stderr, "Velmora: the App library failed to start\n");
+        return 1;
+    }
+    window.show();
+    return QApplication::exec();
+}
