@@ -1,5 +1,29 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Velmora.App
 
-Rectangle {
-    color: "#0A050A"
+// Root view: the dark Material theme derived from the active colour theme,
+// and the page stack whose first page is the home screen.
+Item {
+    id: root
+    objectName: "velmoraApp"
+
+    Material.theme: Material.Dark
+    Material.primary: AppTheme.primary
+    Material.accent: AppTheme.primary
+    Material.background: AppTheme.background
+    Material.foreground: "white"
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.background
+    }
+
+    StackView {
+        id: pages
+        objectName: "pageStack"
+        anchors.fill: parent
+        initialItem: HomeScreen {}
+    }
 }

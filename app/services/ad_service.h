@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <vector>
+
+namespace velmora {
+
+// The program shows no advertising: the service is only created and disposed.
+class AdService {
+public:
+    static AdService& instance();
+
+    void dispose();
+    bool holdsAd() const { return _currentAd != nullptr; }
+
+private:
+    bool _loaded = false;
+    QPointer<QObject> _currentAd;
+    int _impressions = 0;
+    int _failures = 0;
+    std::vector<QObject*> _pendingWaiters;
+};
+
+} // namespace velmora

@@ -1,0 +1,10 @@
+#include "app/services/consent_service.h"
+
+namespace velmora {
+
+ConsentService& ConsentService::instance() {
+    static ConsentService service;
+    return service;
+}
+
+} // namespace velmora

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace velmora {
+
+// Consent is never asked for; the legal links obtain the instance.
+class ConsentService {
+public:
+    static ConsentService& instance();
+
+private:
+    bool _consentGathered = false;
+};
+
+} // namespace velmora
