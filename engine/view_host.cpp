@@ -2,11 +2,14 @@
 
 #include "engine/platform_settings.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include <memory>
 
 namespace velmora::engine {
 
@@ -59,6 +62,13 @@ bool ViewHost::setRoot(const QUrl& url) {
     delete _root.data();
     _root = item;
     updateRootSize();
+    // One line when the first frame with the root is on screen (start-up benchmark).
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(_window, &QQuickWindow::frameSwapped, this, [connection]() {
+        disconnect(*connection);
+        qInfo().noquote() << QStringLiteral("[Engine] First frame shown at %1 ms since the epoch")
+                                 .arg(QDateTime::currentMSecsSinceEpoch());
+    });
     Q_EMIT rootChanged();
     return true;
 }

@@ -14,6 +14,9 @@ void registerWindowRaisePlugin(engine::PluginRegistrar& registrar, QWindow* wind
 void registerFileSelectorPlugin(engine::PluginRegistrar& registrar);
 void registerWebViewPlugin(engine::PluginRegistrar& registrar);
 
+// Registers the URL opener alone (tests).
+void registerUrlLauncher(engine::PluginRegistry& registry);
+
 // Only http and https addresses may be handed to the desktop.
 bool isOpenableUrl(const QUrl& url);
 

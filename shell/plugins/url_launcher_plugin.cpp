@@ -34,4 +34,8 @@ void registerUrlLauncherPlugin(engine::PluginRegistrar& registrar) {
         });
 }
 
+void registerUrlLauncher(engine::PluginRegistry& registry) {
+    registerUrlLauncherPlugin(registry.registrarForPlugin(QStringLiteral("UrlLauncherPlugin")));
+}
+
 } // namespace velmora::shell

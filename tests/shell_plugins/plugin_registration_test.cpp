@@ -1,0 +1,159 @@
+#include "engine/channel_names.h"
+#include "engine/messenger.h"
+#include "engine/plugin_registry.h"
+#include "shell/plugin_registration.h"
+#include "shell/plugins/desktop_plugins.h"
+#include "shell/plugins/preferences_plugin.h"
+
+#include <QCborMap>
+#include <QDir>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using velmora::engine::MethodReply;
+using velmora::engine::Messenger;
+
+namespace {
+
+MethodReply call(const char* channel, const QString& method, const QCborMap& args = {}) {
+    MethodReply result;
+    QEventLoop loop;
+    bool done = false;
+    Messenger::instance().invokeMethod(QString::fromLatin1(channel), method, args,
+                                       [&](MethodReply reply) {
+                                           result = std::move(reply);
+                                           done = true;
+                                           loop.quit();
+                                       });
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    if (!done) {
+        loop.exec();
+    }
+    EXPECT_TRUE(done) << "no reply on " << channel;
+    return result;
+}
+
+QCborMap keyArgs(const QString& key) {
+    QCborMap args;
+    args[QStringLiteral("key")] = key;
+    return args;
+}
+
+QCborMap setArgs(const QString& key, const QCborValue& value) {
+    QCborMap args = keyArgs(key);
+    args[QStringLiteral("value")] = value;
+    return args;
+}
+
+} // namespace
+
+TEST(PluginRegistration, SixteenPluginsInTheFixedOrder) {
+    velmora::engine::PluginRegistry registry;
+    velmora::shell::registerPlugins(registry, nullptr);
+    const QStringList expected{
+        QStringLiteral("SoundPlugin"),           QStringLiteral("FileSelectorPlugin"),
+        QStringLiteral("MobileAnalyticsPlugin"), QStringLiteral("AnalyticsCorePlugin"),
+        QStringLiteral("CrashReportingPlugin"),  QStringLiteral("GlSurfacePlugin"),
+        QStringLiteral("BrowserAuthorizationPlugin"), QStringLiteral("SecureStoragePlugin"),
+        QStringLiteral("OpenIdClientPlugin"),    QStringLiteral("PackageInfoPlugin"),
+        QStringLiteral("PathProviderPlugin"),    QStringLiteral("ShareSheetPlugin"),
+        QStringLiteral("PreferencesPlugin"),     QStringLiteral("UrlLauncherPlugin"),
+        QStringLiteral("WebViewPlugin"),         QStringLiteral("WindowRaisePlugin")};
+    EXPECT_EQ(registry.registeredPluginClassNames(), expected);
+    EXPECT_EQ(velmora::shell::pluginClassNames(), expected);
+    // Asking again hands back the same registrar and keeps the order.
+    EXPECT_EQ(&registry.registrarForPlugin(QStringLiteral("SoundPlugin")),
+              &registry.registrarForPlugin(QStringLiteral("SoundPlugin")));
+    EXPECT_EQ(registry.registeredPluginClassNames().size(), 16);
+
+    // Plugins that are never started refuse every call; the web view has none.
+    EXPECT_EQ(call(velmora::engine::channels::kMobileAnalytics, QStringLiteral("logEvent"))
+                  .errorCode(),
+              QStringLiteral("unavailable"));
+    EXPECT_EQ(call(velmora::engine::channels::kWebView, QStringLiteral("open")).errorCode(),
+              QStringLiteral("unavailable"));
+    const MethodReply package = call(velmora::engine::channels::kPackageInfo, QStringLiteral("getAll"));
+    ASSERT_TRUE(package.isSuccess());
+    EXPECT_EQ(package.value().toMap().value(QStringLiteral("appName")).toString(),
+              QStringLiteral("Velmora"));
+}
+
+TEST(UrlLauncher, OnlyHttpAndHttpsAreOpenable) {
+    struct Case {
+        const char* url;
+        bool openable;
+    };
+    const Case cases[] = {{"https://velmora.app/privacy/", true},
+                          {"http://example.com", true},
+                          {"HTTPS://EXAMPLE.COM/x", true},
+                          {"file:///etc/passwd", false},
+                          {"javascript:alert(1)", false},
+                          {"mailto:someone@example.com", false},
+                          {"https://", false},
+                          {"not a url", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(velmora::shell::isOpenableUrl(QUrl(QString::fromLatin1(c.url), QUrl::StrictMode)),
+                  c.openable)
+            << c.url;
+    }
+
+    velmora::engine::PluginRegistry registry;
+    velmora::shell::registerUrlLauncher(registry);
+    QCborMap args;
+    args[QStringLiteral("url")] = QStringLiteral("file:///etc/passwd");
+    const MethodReply refused = call(velmora::engine::channels::kUrlLauncher, QStringLiteral("openUrl"), args);
+    EXPECT_EQ(refused.errorCode(), QStringLiteral("unsupported_url"));
+}
+
+TEST(PreferencesPlugin, KeepsTypesAndReportsFailedWrites) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("preferences.json"));
+    {
+        velmora::engine::PluginRegistry registry;
+        auto& registrar = registry.registrarForPlugin(QStringLiteral("PreferencesPlugin"));
+        registrar.addPlugin(std::make_unique<velmora::shell::PreferencesPlugin>(registrar, path));
+
+        const char* channel = velmora::engine::channels::kPreferences;
+        EXPECT_TRUE(call(channel, QStringLiteral("get"), keyArgs(QStringLiteral("missing")))
+                        .value()
+                        .isNull());
+        ASSERT_TRUE(call(channel, QStringLiteral("set"), setArgs(QStringLiteral("flag"), true))
+                        .isSuccess());
+        ASSERT_TRUE(call(channel, QStringLiteral("set"),
+                         setArgs(QStringLiteral("text"), QStringLiteral("[1,2]")))
+                        .isSuccess());
+        ASSERT_TRUE(call(channel, QStringLiteral("set"), setArgs(QStringLiteral("count"), 42))
+                        .isSuccess());
+    }
+    {
+        // A second plugin on the same file reads the values back with their types.
+        velmora::engine::PluginRegistry registry;
+        auto& registrar = registry.registrarForPlugin(QStringLiteral("PreferencesPlugin"));
+        registrar.addPlugin(std::make_unique<velmora::shell::PreferencesPlugin>(registrar, path));
+        const char* channel = velmora::engine::channels::kPreferences;
+        EXPECT_TRUE(call(channel, QStringLiteral("get"), keyArgs(QStringLiteral("flag"))).value().isBool());
+        EXPECT_EQ(call(channel, QStringLiteral("get"), keyArgs(QStringLiteral("text"))).value().toString(),
+                  QStringLiteral("[1,2]"));
+        EXPECT_EQ(call(channel, QStringLiteral("get"), keyArgs(QStringLiteral("count"))).value().toInteger(),
+                  42);
+        ASSERT_TRUE(call(channel, QStringLiteral("remove"), keyArgs(QStringLiteral("flag"))).isSuccess());
+        EXPECT_TRUE(call(channel, QStringLiteral("get"), keyArgs(QStringLiteral("flag"))).value().isNull());
+    }
+    {
+        // A store that cannot be written (its file is a folder) says so.
+        const QString blocked = dir.filePath(QStringLiteral("blocked.json"));
+        ASSERT_TRUE(QDir().mkpath(blocked));
+        velmora::engine::PluginRegistry registry;
+        auto& registrar = registry.registrarForPlugin(QStringLiteral("PreferencesPlugin"));
+        registrar.addPlugin(std::make_unique<velmora::shell::PreferencesPlugin>(registrar, blocked));
+        const MethodReply reply = call(velmora::engine::channels::kPreferences, QStringLiteral("set"),
+                                       setArgs(QStringLiteral("k"), QStringLiteral("v")));
+        EXPECT_EQ(reply.kind(), MethodReply::Kind::Error);
+        EXPECT_EQ(reply.errorCode(), QStringLiteral("write_failed"));
+    }
+}
