@@ -20,9 +20,8 @@ Item {
         color: AppTheme.background
     }
 
-    StackView {
-        id: pages
-        objectName: "pageStack"
+    NavigationHost {
+        id: navigation
         anchors.fill: parent
         initialItem: HomeScreen {}
     }

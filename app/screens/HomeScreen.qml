@@ -1,36 +1,258 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velmora.App
 
-// Home page: app bar with the logo and word-mark.
+// Home page: word-mark app bar, motto with the account button, and the grid
+// of the eight mode cards filling the rest of the page.
 Page {
     id: page
     objectName: "homeScreen"
+
+    readonly property alias homeState: homeState
+
+    function showAboutVelmoraSheet() { aboutSheet.open() }
+    function openThemes() {
+        if (homeState.beginThemeSheet())
+            themeSheet.open()
+    }
+    function openHistory() { Navigator.push(historyPage) }
+
+    HomeScreenState {
+        id: homeState
+        pageWidth: page.width
+        gridWidth: grid.width
+        gridHeight: grid.height
+    }
+
     background: Rectangle { color: AppTheme.background }
 
     header: ToolBar {
+        id: appBar
+        implicitHeight: 56
         background: Item {}
-        RowLayout {
-            anchors.centerIn: parent
-            spacing: 8
-            Image {
-                objectName: "homeLogo"
-                source: "qrc:/assets/logo.png"
-                visible: status === Image.Ready
-                Layout.preferredHeight: 32
-                Layout.preferredWidth: 32
-                fillMode: Image.PreserveAspectFit
-            }
-            Label {
-                objectName: "homeWordmark"
-                text: "VELMORA"
-                textFormat: Text.PlainText
-                color: "white"
-                font.pixelSize: 24
-                font.weight: 800
-                font.letterSpacing: 1.2
+        Material.elevation: 0
+
+        Item {
+            id: titleBox
+            readonly property real regionStart: 16
+            readonly property real regionEnd: actions.x - 8
+            height: parent.height
+            width: Math.max(0, Math.min(titleRow.implicitWidth, regionEnd - regionStart))
+            x: Math.max(regionStart, Math.min((appBar.width - width) / 2, regionEnd - width))
+
+            Row {
+                id: titleRow
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+                spacing: 8
+                Image {
+                    id: logo
+                    objectName: "homeLogo"
+                    source: "qrc:/assets/logo.png"
+                    visible: status === Image.Ready
+                    height: 32
+                    width: visible ? 32 : 0
+                    fillMode: Image.PreserveAspectFit
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Label {
+                    objectName: "homeWordmark"
+                    width: Math.max(0, titleBox.width - (logo.visible ? logo.width + 8 : 0))
+                    text: "VELMORA"
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 24
+                    font.weight: 800
+                    font.letterSpacing: 1.2
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                }
             }
         }
+
+        Row {
+            id: actions
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 0
+
+            IconAction {
+                id: moreButton
+                objectName: "home_more"
+                visible: homeState.usesMoreMenu
+                text: "More"
+                iconName: "more_vert"
+                onClicked: moreMenu.open()
+
+                Menu {
+                    id: moreMenu
+                    objectName: "home_more_menu"
+                    y: moreButton.height
+                    IconMenuItem {
+                        objectName: "home_menu_share"
+                        text: "Share Velmora"
+                        iconName: "share"
+                        onTriggered: homeState.shareProduct(page)
+                    }
+                    IconMenuItem {
+                        objectName: "home_menu_history"
+                        text: "History"
+                        iconName: "history"
+                        onTriggered: page.openHistory()
+                    }
+                    IconMenuItem {
+                        objectName: "home_menu_about"
+                        text: "About & Legal"
+                        iconName: "info"
+                        onTriggered: page.showAboutVelmoraSheet()
+                    }
+                }
+            }
+
+            // GAP: becomes a compact ShareResultButton once the share buttons land.
+            IconAction {
+                objectName: "home_share"
+                visible: !homeState.usesMoreMenu
+                text: "Share Velmora"
+                iconName: "share"
+                onClicked: homeState.shareProduct(page)
+            }
+            IconAction {
+                objectName: "home_history"
+                visible: !homeState.usesMoreMenu
+                text: "History"
+                iconName: "history"
+                iconColor: Qt.rgba(1, 1, 1, 0.7)
+                onClicked: page.openHistory()
+            }
+            IconAction {
+                objectName: "home_about"
+                visible: !homeState.usesMoreMenu
+                text: "About and legal"
+                iconName: "info"
+                onClicked: page.showAboutVelmoraSheet()
+            }
+            IconAction {
+                objectName: "home_themes"
+                text: "Themes"
+                iconName: "palette"
+                iconColor: AppTheme.primary
+                onClicked: page.openThemes()
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.bottomMargin: 16
+        spacing: 12
+
+        Row {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: parent.width
+            spacing: 12
+
+            Label {
+                objectName: "homeMotto"
+                anchors.verticalCenter: parent.verticalCenter
+                text: homeState.motto
+                textFormat: Text.PlainText
+                color: Qt.rgba(1, 1, 1, 0.6)
+                font.pixelSize: 14
+                font.italic: true
+                font.letterSpacing: 1.1
+            }
+            Button {
+                id: accountButton
+                objectName: "home_account_action"
+                anchors.verticalCenter: parent.verticalCenter
+                flat: true
+                text: homeState.accountLabel
+                onClicked: homeState.openAccount()
+                contentItem: Row {
+                    spacing: 6
+                    MaterialIcon {
+                        name: homeState.accountIcon
+                        size: 20
+                        color: AppTheme.primary
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Label {
+                        text: accountButton.text
+                        textFormat: Text.PlainText
+                        color: AppTheme.primary
+                        font.weight: Font.DemiBold
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+            }
+        }
+
+        Item {
+            id: grid
+            objectName: "homeGrid"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Grid {
+                columns: homeState.grid.columns
+                rowSpacing: homeState.grid.spacing
+                columnSpacing: homeState.grid.spacing
+
+                Repeater {
+                    model: homeState.cards
+                    delegate: HomeModeCard {
+                        required property var modelData
+                        card: modelData
+                        width: homeState.grid.cardWidth
+                        height: homeState.grid.cardHeight
+                        metrics: homeState.cardMetrics
+                        tint: homeState.cardTint(modelData.index, AppTheme.primary,
+                                                 AppTheme.secondary, AppTheme.tertiary)
+                        onActivated: homeState.openCard(modelData.index)
+                        onInfoRequested: {
+                            infoDialog.emoji = modelData.emoji
+                            infoDialog.title = modelData.title
+                            infoDialog.message = modelData.description
+                            infoDialog.open()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    AppDialog {
+        id: infoDialog
+        objectName: "home_info_dialog"
+        footer: DialogButtonBox {
+            Button {
+                objectName: "home_info_got_it"
+                text: "Got it"
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+    }
+
+    ThemeSheet {
+        id: themeSheet
+        onClosed: homeState.endThemeSheet()
+    }
+
+    AboutVelmoraSheet {
+        id: aboutSheet
+        motto: homeState.motto
+    }
+
+    Component {
+        id: historyPage
+        HistoryScreen {}
     }
 }
