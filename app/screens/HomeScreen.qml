@@ -113,13 +113,22 @@ Page {
                 }
             }
 
-            // GAP: becomes a compact ShareResultButton once the share buttons land.
-            IconAction {
-                objectName: "home_share"
+            Item {
                 visible: !homeState.usesMoreMenu
-                text: "Share Velmora"
-                iconName: "share"
-                onClicked: homeState.shareProduct(page)
+                width: 52
+                height: 48
+                ShareResultButton {
+                    objectName: "home_share"
+                    anchors.centerIn: parent
+                    compact: true
+                    label: "Share Velmora"
+                    title: homeState.shareTitle
+                    result: homeState.motto
+                    detail: homeState.shareDetail
+                    eyebrow: homeState.shareEyebrow
+                    colors: homeState.shareColors
+                    onSnackBarRequested: (text, durationMs) => Navigator.showSnackBar(text, durationMs)
+                }
             }
             IconAction {
                 objectName: "home_history"
