@@ -1,0 +1,47 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::effects {
+
+// The animation curves the effects share, as plain functions of x in 0 .. 1.
+
+inline double clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
+
+inline double easeOutCubic(double x) {
+    const double inv = 1.0 - x;
+    return 1.0 - inv * inv * inv;
+}
+
+inline double easeOutQuart(double x) {
+    const double inv = 1.0 - x;
+    return 1.0 - inv * inv * inv * inv;
+}
+
+// The CSS ease-in-out bezier (0.42, 0, 0.58, 1), solved for x by bisection:
+// monotone, so 24 halvings leave an error far below a pixel.
+inline double easeInOut(double x) {
+    x = clamp01(x);
+    const auto bezier = [](double a1, double a2, double t) {
+        const double inv = 1.0 - t;
+        return 3.0 * inv * inv * t * a1 + 3.0 * inv * t * t * a2 + t * t * t;
+    };
+    double lo = 0.0;
+    double hi = 1.0;
+    double t = x;
+    for (int i = 0; i < 24; ++i) {
+        t = 0.5 * (lo + hi);
+        if (bezier(0.42, 0.58, t) < x) {
+            lo = t;
+        } else {
+            hi = t;
+        }
+    }
+    return bezier(0.0, 1.0, t);
+}
+
+// Gaussian cumulative distribution, used for the analytic profile of a blurred stroke.
+inline double normalCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+
+} // namespace velmora::effects

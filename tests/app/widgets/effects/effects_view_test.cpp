@@ -1,0 +1,259 @@
+#include "engine/platform_settings.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+void qml_register_types_Velmora_App();
+
+namespace velmora {
+namespace {
+
+void waitFor(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+class EffectsViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { qml_register_types_Velmora_App(); }
+
+    void SetUp() override { engine::PlatformSettings::instance().setReducedMotion(false); }
+    void TearDown() override {
+        view.reset();
+        engine::PlatformSettings::instance().setReducedMotion(false);
+    }
+
+    QQuickItem* show(const QByteArray& qml, QSize size = QSize(480, 200)) {
+        view = std::make_unique<QQuickView>();
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->setColor(Qt::black);
+        // The module's QML files live in the resources under this prefix.
+        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(view->engine());
+        component.setData("import QtQuick\nimport Velmora.App\n" + qml, QUrl());
+        auto* root = qobject_cast<QQuickItem*>(component.create());
+        if (root == nullptr) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return nullptr;
+        }
+        view->setContent(QUrl(), &component, root);
+        view->resize(size);
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get())) {
+            ADD_FAILURE() << "window not exposed";
+        }
+        waitFor(50);
+        return root;
+    }
+
+    template <typename T = QQuickItem>
+    T* child(const char* name) {
+        return view->rootObject()->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    std::unique_ptr<QQuickView> view;
+};
+
+// Columns that hold anything but the black background, grouped into glyphs.
+std::vector<std::pair<int, int>> inkedSpans(const QImage& image) {
+    std::vector<std::pair<int, int>> spans;
+    int start = -1;
+    for (int x = 0; x <= image.width(); ++x) {
+        bool inked = false;
+        for (int y = 0; x < image.width() && y < image.height() && !inked; ++y) {
+            inked = qGray(image.pixel(x, y)) > 24;
+        }
+        if (inked && start < 0) {
+            start = x;
+        } else if (!inked && start >= 0) {
+            spans.emplace_back(start, x);
+            start = -1;
+        }
+    }
+    return spans;
+}
+
+int saturatedPixels(const QImage& image, std::pair<int, int> span) {
+    int count = 0;
+    for (int x = span.first; x < span.second; ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            count += (c.hsvSaturationF() > 0.45F && c.valueF() > 0.35F) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(EffectsViewTest, EmojiTextDrawsEverySymbolInColour) {
+    auto* root = show(R"(
+        Rectangle {
+            color: "black"
+            EmojiText {
+                objectName: "emoji"
+                x: 10; y: 10
+                text: "⚡ ☀️ ✍️ 🎲"
+                size: 64
+                color: "white"
+            }
+        }
+    )",
+                      QSize(520, 120));
+    ASSERT_TRUE(root);
+    auto* emoji = child("emoji");
+    ASSERT_TRUE(emoji);
+    EXPECT_GT(emoji->implicitWidth(), 200);
+    const QImage shot = view->grabWindow();
+    shot.save(QStringLiteral("emoji_text_screenshot.png"));
+    const auto spans = inkedSpans(shot);
+    ASSERT_EQ(spans.size(), 4U) << "expected four separate glyphs";
+    for (const auto& span : spans) {
+        EXPECT_GT(saturatedPixels(shot, span), 40) << "glyph at x " << span.first << " is not in colour";
+    }
+}
+
+TEST_F(EffectsViewTest, EmojiTextWithOnlyTextAndSizeInheritsColourAndWeight) {
+    auto* root = show(R"(
+        Item { EmojiText { objectName: "plain"; text: "Hi 🎲"; size: 20 } }
+    )");
+    ASSERT_TRUE(root);
+    auto* plain = child("plain");
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->property("color").value<QColor>().isValid());
+    EXPECT_EQ(plain->property("weight").toInt(), -1);
+    EXPECT_EQ(plain->property("lineCount").toInt(), 1);
+}
+
+TEST_F(EffectsViewTest, JuiceButtonScalesWhilePressedAndFiresOnRelease) {
+    auto* root = show(R"(
+        Item {
+            property int clicks: 0
+            JuiceButton { objectName: "go"; x: 20; y: 20; label: "Flip"; colors: ["#ff3366", "#33ccff"]; onClicked: parent.clicks++ }
+            JuiceButton { objectName: "off"; x: 20; y: 110; label: "Off"; enabled: false; onClicked: parent.clicks += 100 }
+        }
+    )");
+    ASSERT_TRUE(root);
+    auto* go = child("go");
+    auto* off = child("off");
+    ASSERT_TRUE(go && off);
+    const QPoint centre = go->mapToScene(QPointF(go->width() / 2, go->height() / 2)).toPoint();
+    QTest::mousePress(view.get(), Qt::LeftButton, {}, centre);
+    waitFor(200);
+    EXPECT_NEAR(go->scale(), 0.94, 1e-6);
+    EXPECT_EQ(root->property("clicks").toInt(), 0);
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, centre);
+    waitFor(200);
+    EXPECT_NEAR(go->scale(), 1.0, 1e-6);
+    EXPECT_EQ(root->property("clicks").toInt(), 1);
+
+    const QPoint offCentre = off->mapToScene(QPointF(off->width() / 2, off->height() / 2)).toPoint();
+    QTest::mousePress(view.get(), Qt::LeftButton, {}, offCentre);
+    waitFor(150);
+    EXPECT_NEAR(off->scale(), 1.0, 1e-6);
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, offCentre);
+    waitFor(50);
+    EXPECT_EQ(root->property("clicks").toInt(), 1);
+}
+
+TEST_F(EffectsViewTest, PulseGlowBreathesOnlyWhileActiveAndMotionIsAllowed) {
+    auto* root = show(R"(
+        Item {
+            property alias glow: glow
+            PulseGlow { id: glow; objectName: "glow"; x: 100; y: 20; width: 120; height: 120; color: "#ffd469"
+                Rectangle { anchors.fill: parent; radius: 60; color: "#333" } }
+        }
+    )");
+    ASSERT_TRUE(root);
+    auto* glow = child("glow");
+    ASSERT_TRUE(glow);
+    EXPECT_TRUE(glow->property("running").toBool());
+    waitFor(400);
+    auto* halo = child("pulseGlowHalo");
+    ASSERT_TRUE(halo);
+    EXPECT_TRUE(halo->isVisible());
+    EXPECT_GT(halo->parentItem()->scale(), 0.97);
+
+    glow->setProperty("active", false);
+    EXPECT_FALSE(glow->property("running").toBool());
+    EXPECT_FALSE(halo->isVisible());
+    EXPECT_EQ(halo->parentItem()->scale(), 1.0);
+
+    glow->setProperty("active", true);
+    EXPECT_TRUE(glow->property("running").toBool());
+    engine::PlatformSettings::instance().setReducedMotion(true);
+    EXPECT_FALSE(glow->property("running").toBool());
+    EXPECT_EQ(halo->parentItem()->scale(), 1.0);
+}
+
+TEST_F(EffectsViewTest, ResultTextSwitchesAnimatedOrAtOnceUnderReducedMotion) {
+    auto* root = show(R"(
+        JuicyResultText { width: 400; height: 120; text: "HEADS"; glowColor: "#ffd469"; maxFontSize: 48 }
+    )");
+    ASSERT_TRUE(root);
+    auto* first = child("resultSlotFirst");
+    auto* second = child("resultSlotSecond");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->opacity(), 1.0); // the first text is simply there
+
+    root->setProperty("text", QStringLiteral("TAILS"));
+    waitFor(40);
+    EXPECT_LT(second->opacity(), 1.0);
+    EXPECT_GT(first->opacity(), 0.0);
+    waitFor(700);
+    EXPECT_EQ(second->opacity(), 1.0);
+    EXPECT_EQ(first->opacity(), 0.0);
+
+    root->setProperty("text", QStringLiteral("TAILS")); // the same text again: nothing moves
+    waitFor(40);
+    EXPECT_EQ(second->opacity(), 1.0);
+
+    engine::PlatformSettings::instance().setReducedMotion(true);
+    root->setProperty("text", QString()); // to the empty placeholder, at once
+    waitFor(20);
+    EXPECT_EQ(first->opacity(), 1.0);
+    EXPECT_EQ(second->opacity(), 0.0);
+}
+
+TEST_F(EffectsViewTest, RollToastStillAnimatesUnderReducedMotionAndIsALiveRegion) {
+    engine::PlatformSettings::instance().setReducedMotion(true);
+    auto* root = show(R"(
+        RollResultToast { x: 100; y: 50; text: "7"; accent: "#33ccff" }
+    )");
+    ASSERT_TRUE(root);
+    auto* first = child("toastSlotFirst");
+    auto* second = child("toastSlotSecond");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->opacity(), 1.0);
+    root->setProperty("text", QStringLiteral("Total 11"));
+    waitFor(30);
+    EXPECT_LT(second->opacity(), 1.0);
+    waitFor(300);
+    EXPECT_EQ(second->opacity(), 1.0);
+    EXPECT_EQ(first->opacity(), 0.0);
+    EXPECT_GT(root->implicitWidth(), 40);
+
+    root->setProperty("text", QString()); // no text: the pill fades out
+    waitFor(30);
+    EXPECT_GT(second->opacity(), 0.0);
+    waitFor(250);
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_FALSE(first->isVisible());
+}
+
+} // namespace
+} // namespace velmora
