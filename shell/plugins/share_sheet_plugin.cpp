@@ -25,21 +25,25 @@ void placeAt(QDialog& dialog, const QRectF& anchor) {
     frame.moveCenter(centre);
     if (QScreen* screen = QGuiApplication::screenAt(centre)) {
         const QRect area = screen->availableGeometry();
-        frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
-        frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
+        frame.moveLeft(std::clamp(frame.left(), area.left(),
+                                  std::max(area.left(), area.right() - frame.width())));
+        frame.moveTop(std::clamp(frame.top(), area.top(),
+                                 std::max(area.top(), area.bottom() - frame.height())));
     }
     dialog.move(frame.topLeft());
 }
 
 QRectF anchorFrom(const QCborMap& map) {
-    return QRectF(map.value(QStringLiteral("x")).toDouble(), map.value(QStringLiteral("y")).toDouble(),
+    return QRectF(map.value(QStringLiteral("x")).toDouble(),
+                  map.value(QStringLiteral("y")).toDouble(),
                   map.value(QStringLiteral("width")).toDouble(),
                   map.value(QStringLiteral("height")).toDouble());
 }
 
 void share(const engine::MethodCall& call, engine::ReplyHandler reply) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        reply(MethodReply::error(QStringLiteral("unavailable"), QStringLiteral("No share sheet without widgets")));
+        reply(MethodReply::error(QStringLiteral("unavailable"),
+                                 QStringLiteral("No share sheet without widgets")));
         return;
     }
     const QCborMap args = call.arguments.toMap();
@@ -54,15 +58,18 @@ void share(const engine::MethodCall& call, engine::ReplyHandler reply) {
         name = QFileInfo(first.value(QStringLiteral("name")).toString()).fileName();
         if (imagePath.isEmpty() || !QFileInfo(imagePath).isFile() ||
             first.value(QStringLiteral("mimeType")).toString() != QStringLiteral("image/png")) {
-            reply(MethodReply::error(QStringLiteral("bad_arguments"), QStringLiteral("A PNG file to share is required")));
+            reply(MethodReply::error(QStringLiteral("bad_arguments"),
+                                     QStringLiteral("A PNG file to share is required")));
             return;
         }
     } else if (call.method != QStringLiteral("shareText")) {
-        reply(MethodReply::notImplemented(QString::fromLatin1(engine::channels::kShareSheet), call.method));
+        reply(MethodReply::notImplemented(QString::fromLatin1(engine::channels::kShareSheet),
+                                          call.method));
         return;
     }
 
-    auto* dialog = new ShareSheetDialog(subject, text, imagePath, name.isEmpty() ? QStringLiteral("velmora.png") : name,
+    auto* dialog = new ShareSheetDialog(subject, text, imagePath,
+                                        name.isEmpty() ? QStringLiteral("velmora.png") : name,
                                         QApplication::activeWindow());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     placeAt(*dialog, anchorFrom(args.value(QStringLiteral("anchor")).toMap()));

@@ -111,7 +111,8 @@ void SoundPlugin::handle(const engine::MethodCall& call, engine::ReplyHandler re
         reply(MethodReply::success(true));
     } else if (method == QStringLiteral("resume")) {
         if (!player) {
-            reply(MethodReply::error(QStringLiteral("not_loaded"), QStringLiteral("No sound is loaded")));
+            reply(MethodReply::error(QStringLiteral("not_loaded"),
+                                     QStringLiteral("No sound is loaded")));
             return;
         }
         player->resume(std::move(reply));

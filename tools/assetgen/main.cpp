@@ -1,0 +1,64 @@
+// Writes the application assets into a folder: every sound effect and the
+// logo. The output depends only on this code, so builds are reproducible.
+#include "logo.h"
+#include "mp3_writer.h"
+#include "sounds.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Rewrites a file only when its bytes change, so dependants are not rebuilt.
+bool writeIfChanged(const QString& path, const QByteArray& bytes) {
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) {
+        return true;
+    }
+    existing.close();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 || std::strcmp(argv[1], "--out") != 0) {
+        std::fprintf(stderr, "usage: assetgen --out <folder>\n");
+        return 2;
+    }
+    // QImage's PNG writer needs no display; keep the platform plugin offscreen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QDir out(QString::fromLocal8Bit(argv[2]));
+
+    bool ok = true;
+    for (const auto& recipe : assetgen::soundRecipes()) {
+        const auto mp3 = assetgen::encodeMp3(recipe.make().samples());
+        ok &= writeIfChanged(
+            out.filePath(QString::fromStdString(recipe.path)),
+            QByteArray(reinterpret_cast<const char*>(mp3.data()), qsizetype(mp3.size())));
+    }
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!assetgen::paintLogo().save(&buffer, "PNG")) {
+        std::fprintf(stderr, "assetgen: cannot encode the logo\n");
+        return 1;
+    }
+    ok &= writeIfChanged(out.filePath(QStringLiteral("logo.png")), png);
+    return ok ? 0 : 1;
+}
