@@ -13,7 +13,12 @@
 
 namespace velmora::engine {
 
-ViewHost::ViewHost(QObject* parent) : QObject(parent), _engine(std::make_unique<QQmlEngine>()) {}
+ViewHost::ViewHost(QObject* parent) : QObject(parent), _engine(std::make_unique<QQmlEngine>()) {
+    // QML modules compiled into App keep their qmldir under :/qt/qml, which
+    // Qt 6.4 does not search by default; without it files in sub-folders of a
+    // module cannot see the module's other QML types.
+    _engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
 
 ViewHost::~ViewHost() {
     // The root item belongs to the window's scene; it must go before the engine.

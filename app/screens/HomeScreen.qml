@@ -34,42 +34,50 @@ Page {
         background: Item {}
         Material.elevation: 0
 
+        // The word-mark is centred on the bar and scaled down before it
+        // would run under the actions.
         Item {
             id: titleBox
             readonly property real regionStart: 16
             readonly property real regionEnd: actions.x - 8
+            readonly property real logoWidth: logo.visible ? 40 : 0
             height: parent.height
-            width: Math.max(0, Math.min(titleRow.implicitWidth, regionEnd - regionStart))
+            width: Math.max(0, Math.min(logoWidth + wordmarkMetrics.advanceWidth,
+                                        regionEnd - regionStart))
             x: Math.max(regionStart, Math.min((appBar.width - width) / 2, regionEnd - width))
 
-            Row {
-                id: titleRow
+            TextMetrics {
+                id: wordmarkMetrics
+                text: "VELMORA"
+                font: wordmark.font
+            }
+            Image {
+                id: logo
+                objectName: "homeLogo"
+                source: "qrc:/assets/logo.png"
+                visible: status === Image.Ready
+                x: 0
+                width: 32
+                height: 32
+                sourceSize.height: 64
+                fillMode: Image.PreserveAspectFit
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width
-                spacing: 8
-                Image {
-                    id: logo
-                    objectName: "homeLogo"
-                    source: "qrc:/assets/logo.png"
-                    visible: status === Image.Ready
-                    height: 32
-                    width: visible ? 32 : 0
-                    fillMode: Image.PreserveAspectFit
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-                Label {
-                    objectName: "homeWordmark"
-                    width: Math.max(0, titleBox.width - (logo.visible ? logo.width + 8 : 0))
-                    text: "VELMORA"
-                    textFormat: Text.PlainText
-                    color: "white"
-                    font.pixelSize: 24
-                    font.weight: 800
-                    font.letterSpacing: 1.2
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 10
-                    anchors.verticalCenter: parent.verticalCenter
-                }
+            }
+            Label {
+                id: wordmark
+                objectName: "homeWordmark"
+                x: titleBox.logoWidth
+                width: Math.max(0, titleBox.width - titleBox.logoWidth)
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
+                text: "VELMORA"
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 24
+                font.weight: 800
+                font.letterSpacing: 1.2
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 10
             }
         }
 
@@ -91,6 +99,9 @@ Page {
                 Menu {
                     id: moreMenu
                     objectName: "home_more_menu"
+                    Material.theme: Material.Dark
+                    Material.background: AppTheme.surface
+                    Material.foreground: "white"
                     y: moreButton.height
                     IconMenuItem {
                         objectName: "home_menu_share"

@@ -1,0 +1,160 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Qt5Compat.GraphicalEffects
+import Velmora.App
+
+// One mode card of the home grid: the theme-tinted gradient with its shadow,
+// the watermark icon, the emoji badge, title and subtitle, and the info button.
+Item {
+    id: root
+
+    required property var card
+    required property var metrics
+    required property var tint
+
+    signal activated()
+    signal infoRequested()
+
+    objectName: "home_card_" + root.card.key
+
+    // Shadow: the card's shape in the tint's shadow colour, offset and blurred.
+    Rectangle {
+        id: shadow
+        x: 0
+        y: root.metrics.shadowOffset
+        width: root.width
+        height: root.height
+        radius: 18
+        color: root.tint.shadow
+        layer.enabled: true
+        layer.effect: FastBlur {
+            radius: root.metrics.shadowBlur
+            transparentBorder: true
+        }
+    }
+
+    Rectangle {
+        id: mask
+        anchors.fill: parent
+        radius: 18
+        visible: false
+        layer.enabled: true
+    }
+
+    Item {
+        id: face
+        anchors.fill: parent
+        layer.enabled: true
+        layer.effect: OpacityMask { maskSource: mask }
+
+        LinearGradient {
+            anchors.fill: parent
+            start: Qt.point(0, 0)
+            end: Qt.point(width, height)
+            gradient: Gradient {
+                GradientStop { position: 0; color: root.tint.start }
+                GradientStop { position: 1; color: root.tint.end }
+            }
+        }
+
+        MaterialIcon {
+            objectName: "home_card_watermark_" + root.card.key
+            name: root.card.icon
+            size: root.metrics.watermarkSize
+            width: size
+            height: size
+            color: Qt.rgba(1, 1, 1, 0.14)
+            x: root.width - width + 18
+            y: root.height - height + 18
+        }
+    }
+
+    MouseArea {
+        id: tapArea
+        objectName: "home_card_tap_" + root.card.key
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.activated()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 18
+        color: "white"
+        opacity: tapArea.pressed ? 0.08 : 0
+    }
+
+    Column {
+        id: content
+        anchors.fill: parent
+        anchors.leftMargin: root.metrics.padding
+        anchors.rightMargin: root.metrics.padding
+        anchors.topMargin: root.metrics.verticalPadding
+        anchors.bottomMargin: root.metrics.verticalPadding
+
+        Rectangle {
+            id: badge
+            width: root.metrics.badgeSize
+            height: width
+            radius: width / 2
+            color: Qt.rgba(1, 1, 1, 0.18)
+            border.color: Qt.rgba(1, 1, 1, 0.35)
+            border.width: 1
+            EmojiText {
+                anchors.centerIn: parent
+                text: root.card.emoji
+                size: root.metrics.emojiSize
+            }
+        }
+
+        Item {
+            width: 1
+            height: Math.max(0, content.height - badge.height - title.height
+                             - (subtitle.visible ? subtitle.height : 0))
+        }
+
+        Label {
+            id: title
+            objectName: "home_card_title_" + root.card.key
+            width: content.width
+            text: root.card.title
+            textFormat: Text.PlainText
+            color: "white"
+            font.weight: 900
+            font.pixelSize: root.metrics.titleSize
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 8
+            maximumLineCount: 1
+            height: root.metrics.titleSize * 1.3
+            verticalAlignment: Text.AlignVCenter
+        }
+
+        Label {
+            id: subtitle
+            objectName: "home_card_subtitle_" + root.card.key
+            visible: root.metrics.showSubtitle
+            width: content.width
+            text: root.card.subtitle
+            textFormat: Text.PlainText
+            color: Qt.rgba(1, 1, 1, 0.82)
+            font.weight: 700
+            font.pixelSize: 13
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        }
+    }
+
+    IconAction {
+        objectName: "home_card_info_" + root.card.key
+        anchors.top: parent.top
+        anchors.right: parent.right
+        implicitWidth: 36
+        implicitHeight: 36
+        text: root.card.title
+        iconName: "info"
+        iconSize: root.metrics.infoIconSize
+        iconColor: Qt.rgba(1, 1, 1, 0.7)
+        onClicked: root.infoRequested()
+    }
+}

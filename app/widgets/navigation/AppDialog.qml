@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Velmora.App
+
+// A centred modal dialog on the colour scheme's surface, above sheets. The
+// title and `message` are plain text; callers add their buttons as `footer`
+// (a DialogButtonBox) or close it from their own controls.
+Dialog {
+    id: dialog
+
+    property string message: ""
+    // Drawn before the title with the colour emoji font.
+    property string emoji: ""
+
+    parent: Overlay.overlay
+    // Popups live in the window's overlay, outside the root view's theme.
+    Material.theme: Material.Dark
+    Material.primary: AppTheme.primary
+    Material.accent: AppTheme.primary
+    Material.foreground: "white"
+    z: 500
+    modal: true
+    focus: true
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 360, 420)
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    Material.background: AppTheme.surface
+
+    header: Row {
+        visible: dialog.title.length > 0 || dialog.emoji.length > 0
+        leftPadding: 24
+        rightPadding: 24
+        topPadding: 24
+        spacing: 8
+        EmojiText {
+            visible: dialog.emoji.length > 0
+            text: dialog.emoji
+            size: 22
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Label {
+            objectName: "dialogTitle"
+            width: dialog.width - 48 - (dialog.emoji.length > 0 ? 38 : 0)
+            text: dialog.title
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: "white"
+            font.pixelSize: 22
+            font.weight: Font.DemiBold
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    contentItem: Label {
+        objectName: "dialogMessage"
+        text: dialog.message
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: Qt.rgba(1, 1, 1, 0.82)
+        font.pixelSize: 14
+    }
+}

@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Velmora.App
+
+// A round icon button for app bars; `text` is its tooltip and accessible name.
+ToolButton {
+    id: button
+
+    property string iconName: ""
+    property color iconColor: "white"
+    property real iconSize: 24
+
+    implicitWidth: 48
+    implicitHeight: 48
+    display: AbstractButton.IconOnly
+    Accessible.name: text
+    ToolTip.visible: hovered && text.length > 0
+    ToolTip.text: text
+    ToolTip.delay: 600
+
+    contentItem: MaterialIcon {
+        name: button.iconName
+        size: button.iconSize
+        color: button.iconColor
+        opacity: button.enabled ? 1 : 0.38
+    }
+}

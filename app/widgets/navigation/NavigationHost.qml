@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora.App
+
+// The page stack over the whole window and the snack-bar layer above every
+// sheet and dialog. The root view makes one and hands it to Navigator.
+Item {
+    id: host
+    objectName: "navigationHost"
+
+    property alias initialItem: pages.initialItem
+    readonly property alias stack: pages
+
+    function stackDepth() { return pages.depth }
+    function topPage() { return pages.currentItem }
+    function pushPage(page, properties) { return pages.push(page, properties) }
+    function popPage() { return pages.pop() }
+    function showSnackBar(text, durationMs) { snackBars.show(text, durationMs) }
+
+    StackView {
+        id: pages
+        objectName: "pageStack"
+        anchors.fill: parent
+    }
+
+    SnackBarHost {
+        id: snackBars
+    }
+
+    Component.onCompleted: Navigator.attachHost(host)
+    Component.onDestruction: Navigator.detachHost(host)
+}

@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Velmora.App
+
+// A floating message at the bottom of the window, above pages, sheets and
+// dialogs. Shown through Navigator.showSnackBar.
+Popup {
+    id: bar
+    objectName: "snackBar"
+
+    property string text: ""
+
+    function show(message, durationMs) {
+        text = message
+        hideTimer.interval = durationMs
+        open()
+        hideTimer.restart()
+    }
+
+    parent: Overlay.overlay
+    // Popups live in the window's overlay, outside the root view's theme.
+    Material.theme: Material.Dark
+    Material.primary: AppTheme.primary
+    Material.accent: AppTheme.primary
+    Material.foreground: "white"
+    z: 1000
+    modal: false
+    focus: false
+    closePolicy: Popup.NoAutoClose
+    width: Math.min(parent ? parent.width - 32 : 400, 560)
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? parent.height - height - 24 : 0
+    padding: 0
+
+    background: Rectangle {
+        radius: 8
+        color: Qt.rgba(0.2, 0.2, 0.22, 1)
+        border.color: Qt.rgba(1, 1, 1, 0.08)
+    }
+
+    contentItem: Label {
+        objectName: "snackBarText"
+        text: bar.text
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: "white"
+        font.pixelSize: 14
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: 14
+        bottomPadding: 14
+    }
+
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 }
+    }
+
+    Timer {
+        id: hideTimer
+        onTriggered: bar.close()
+    }
+}
