@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QQmlExpression>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -59,9 +58,11 @@ TEST(AppBoundary, StartUpRunsInOrderAndSharesStateWithTheShellSide) {
     EXPECT_EQ(gLog.value(skipped + 1), QStringLiteral("[Analytics] Analytics backend unavailable; analytics is off."));
 
     // App read the theme through the channel this side answers.
-    QQmlExpression themeId(host.qmlEngine().rootContext(), host.rootItem(),
-                           QStringLiteral("AppTheme.themeId"));
-    EXPECT_EQ(themeId.evaluate().toString(), QStringLiteral("sakura"));
+    const int themeType = qmlTypeId("Velmora.App", 1, 0, "AppTheme");
+    ASSERT_GE(themeType, 0);
+    auto* theme = host.qmlEngine().singletonInstance<QObject*>(themeType);
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(theme->property("themeId").toString(), QStringLiteral("sakura"));
     EXPECT_EQ(prefs.writeCount, 0) << "start-up only reads";
 
     // The engine's settings object is the one App's QML sees.

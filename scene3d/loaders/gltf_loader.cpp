@@ -1,0 +1,562 @@
+#include "scene3d/loaders/gltf_loader.h"
+
+#include "scene3d/materials/mesh_basic_material.h"
+#include "scene3d/materials/mesh_standard_material.h"
+#include "scene3d/objects/line.h"
+#include "scene3d/objects/line_segments.h"
+#include "scene3d/objects/mesh.h"
+#include "scene3d/objects/points.h"
+
+#include <tiny_gltf.h>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+namespace scene3d {
+namespace {
+
+struct LoadFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+bool refuseExists(const std::string&, void*) {
+    return false;
+}
+std::string keepPath(const std::string& path, void*) {
+    return path;
+}
+bool refuseRead(std::vector<unsigned char>*, std::string* err, const std::string& path, void*) {
+    if (err != nullptr) {
+        *err = "external file references are refused: " + path;
+    }
+    return false;
+}
+bool refuseWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err != nullptr) {
+        *err = "writing is not supported";
+    }
+    return false;
+}
+
+// Image width and height from a PNG or JPEG header, so oversized images are
+// refused before they are decoded.
+bool imageDimensions(const unsigned char* bytes, int size, int* width, int* height) {
+    if (size >= 24 && std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) == 0) {
+        *width = (bytes[16] << 24) | (bytes[17] << 16) | (bytes[18] << 8) | bytes[19];
+        *height = (bytes[20] << 24) | (bytes[21] << 16) | (bytes[22] << 8) | bytes[23];
+        return true;
+    }
+    if (size >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
+        int at = 2;
+        while (at + 9 < size) {
+            if (bytes[at] != 0xFF) {
+                return false;
+            }
+            const int marker = bytes[at + 1];
+            const int length = (bytes[at + 2] << 8) | bytes[at + 3];
+            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                marker != 0xCC) {
+                *height = (bytes[at + 5] << 8) | bytes[at + 6];
+                *width = (bytes[at + 7] << 8) | bytes[at + 8];
+                return true;
+            }
+            at += 2 + length;
+        }
+    }
+    return false;
+}
+
+struct ImageLimit {
+    int maxDimension;
+};
+
+bool loadImage(tinygltf::Image* image, const int index, std::string* err, std::string* warn,
+               int reqWidth, int reqHeight, const unsigned char* bytes, int size, void* user) {
+    const auto* limit = static_cast<const ImageLimit*>(user);
+    int width = 0, height = 0;
+    if (!imageDimensions(bytes, size, &width, &height)) {
+        if (err != nullptr) {
+            *err = "image " + std::to_string(index) + " is neither PNG nor JPEG";
+        }
+        return false;
+    }
+    if (width <= 0 || height <= 0 || width > limit->maxDimension || height > limit->maxDimension) {
+        if (err != nullptr) {
+            *err = "image " + std::to_string(index) + " is larger than allowed";
+        }
+        return false;
+    }
+    return tinygltf::LoadImageData(image, index, err, warn, reqWidth, reqHeight, bytes, size,
+                                   nullptr);
+}
+
+class Builder {
+public:
+    Builder(const tinygltf::Model& model, const GLTFLoader::Limits& limits)
+        : _model(model), _limits(limits) {}
+
+    std::unique_ptr<Group> build() {
+        auto root = std::make_unique<Group>();
+        int sceneIndex = _model.defaultScene >= 0 ? _model.defaultScene : 0;
+        if (_model.scenes.empty()) {
+            throw LoadFailure("the model has no scene");
+        }
+        if (sceneIndex >= static_cast<int>(_model.scenes.size())) {
+            throw LoadFailure("the default scene does not exist");
+        }
+        root->name = _model.scenes[static_cast<std::size_t>(sceneIndex)].name;
+        for (int node : _model.scenes[static_cast<std::size_t>(sceneIndex)].nodes) {
+            root->add(buildNode(node, 0));
+        }
+        return root;
+    }
+
+private:
+    template <class T> const T& at(const std::vector<T>& list, int index, const char* what) const {
+        if (index < 0 || index >= static_cast<int>(list.size())) {
+            throw LoadFailure(std::string(what) + " index out of range");
+        }
+        return list[static_cast<std::size_t>(index)];
+    }
+
+    std::unique_ptr<Object3D> buildNode(int index, int depth) {
+        if (depth > _limits.maxNodeDepth) {
+            throw LoadFailure("the node tree is too deep");
+        }
+        if (!_visiting.insert(index).second) {
+            throw LoadFailure("the node tree has a cycle");
+        }
+        const tinygltf::Node& node = at(_model.nodes, index, "node");
+        std::unique_ptr<Object3D> object;
+        if (node.mesh >= 0) {
+            const tinygltf::Mesh& mesh = at(_model.meshes, node.mesh, "mesh");
+            if (mesh.primitives.size() == 1) {
+                object = buildPrimitive(node.mesh, 0);
+            } else {
+                auto group = std::make_unique<Group>();
+                for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
+                    auto part = buildPrimitive(node.mesh, static_cast<int>(p));
+                    part->name = mesh.name.empty() ? node.name : mesh.name;
+                    group->add(std::move(part));
+                }
+                object = std::move(group);
+            }
+        } else {
+            object = std::make_unique<Group>();
+        }
+        object->name = node.name;
+        if (node.matrix.size() == 16) {
+            glm::mat4 m;
+            for (int i = 0; i < 16; ++i) {
+                glm::value_ptr(m)[i] = static_cast<float>(node.matrix[static_cast<std::size_t>(i)]);
+            }
+            object->applyMatrix(m);
+        } else {
+            if (node.translation.size() == 3) {
+                object->position = {node.translation[0], node.translation[1], node.translation[2]};
+            }
+            if (node.rotation.size() == 4) {
+                object->setQuaternion(glm::quat(
+                    static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
+                    static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2])));
+            }
+            if (node.scale.size() == 3) {
+                object->scale = {node.scale[0], node.scale[1], node.scale[2]};
+            }
+        }
+        for (int child : node.children) {
+            object->add(buildNode(child, depth + 1));
+        }
+        _visiting.erase(index);
+        return object;
+    }
+
+    // Floats of an accessor, `components` per element, normalised integers scaled to 0..1.
+    std::vector<float> readFloats(int accessorIndex, int components, int* count) const {
+        const tinygltf::Accessor& accessor = at(_model.accessors, accessorIndex, "accessor");
+        const int have =
+            tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
+        if (have != components) {
+            throw LoadFailure("accessor " + std::to_string(accessorIndex) +
+                              " has the wrong element type");
+        }
+        const std::size_t elements = accessor.count;
+        if (elements > _limits.maxVertices) {
+            throw LoadFailure("accessor " + std::to_string(accessorIndex) + " is too large");
+        }
+        const int componentSize =
+            tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor.componentType));
+        if (componentSize <= 0) {
+            throw LoadFailure("accessor " + std::to_string(accessorIndex) +
+                              " has an unknown component type");
+        }
+        std::vector<float> out(elements * static_cast<std::size_t>(components), 0.0f);
+        if (accessor.bufferView < 0) {
+            *count = static_cast<int>(elements);
+            return out; // all zeros, as the format says
+        }
+        const tinygltf::BufferView& view =
+            at(_model.bufferViews, accessor.bufferView, "buffer view");
+        const tinygltf::Buffer& buffer = at(_model.buffers, view.buffer, "buffer");
+        const std::size_t elementSize =
+            static_cast<std::size_t>(componentSize) * static_cast<std::size_t>(components);
+        const std::size_t stride = view.byteStride != 0 ? view.byteStride : elementSize;
+        const std::size_t start = view.byteOffset + accessor.byteOffset;
+        if (view.byteOffset + view.byteLength > buffer.data.size() || stride < elementSize ||
+            (elements > 0 &&
+             (accessor.byteOffset + (elements - 1) * stride + elementSize > view.byteLength))) {
+            throw LoadFailure("accessor " + std::to_string(accessorIndex) +
+                              " reaches past its buffer");
+        }
+        const unsigned char* base = buffer.data.data() + start;
+        for (std::size_t i = 0; i < elements; ++i) {
+            const unsigned char* element = base + i * stride;
+            for (int c = 0; c < components; ++c) {
+                const unsigned char* value = element + static_cast<std::size_t>(c * componentSize);
+                float f = 0.0f;
+                switch (accessor.componentType) {
+                case TINYGLTF_COMPONENT_TYPE_FLOAT:
+                    std::memcpy(&f, value, 4);
+                    break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                    f = *value / 255.0f;
+                    break;
+                case TINYGLTF_COMPONENT_TYPE_BYTE:
+                    f = std::max(static_cast<signed char>(*value) / 127.0f, -1.0f);
+                    break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                    std::uint16_t v;
+                    std::memcpy(&v, value, 2);
+                    f = v / 65535.0f;
+                    break;
+                }
+                case TINYGLTF_COMPONENT_TYPE_SHORT: {
+                    std::int16_t v;
+                    std::memcpy(&v, value, 2);
+                    f = std::max(v / 32767.0f, -1.0f);
+                    break;
+                }
+                default:
+                    throw LoadFailure("accessor " + std::to_string(accessorIndex) +
+                                      " has an unsupported component type");
+                }
+                if (!accessor.normalized &&
+                    accessor.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) {
+                    throw LoadFailure("accessor " + std::to_string(accessorIndex) +
+                                      " must be float or normalised");
+                }
+                out[i * static_cast<std::size_t>(components) + static_cast<std::size_t>(c)] = f;
+            }
+        }
+        *count = static_cast<int>(elements);
+        return out;
+    }
+
+    std::vector<std::uint32_t> readIndices(int accessorIndex, int vertexCount) const {
+        const tinygltf::Accessor& accessor = at(_model.accessors, accessorIndex, "accessor");
+        if (accessor.type != TINYGLTF_TYPE_SCALAR || accessor.bufferView < 0) {
+            throw LoadFailure("index accessor is not a scalar list");
+        }
+        const int size =
+            tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor.componentType));
+        if (accessor.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
+            accessor.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+            accessor.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) {
+            throw LoadFailure("index accessor has an unsupported type");
+        }
+        if (accessor.count > _limits.maxVertices * 3) {
+            throw LoadFailure("index accessor is too large");
+        }
+        const tinygltf::BufferView& view =
+            at(_model.bufferViews, accessor.bufferView, "buffer view");
+        const tinygltf::Buffer& buffer = at(_model.buffers, view.buffer, "buffer");
+        const std::size_t stride =
+            view.byteStride != 0 ? view.byteStride : static_cast<std::size_t>(size);
+        if (view.byteOffset + view.byteLength > buffer.data.size() ||
+            stride < static_cast<std::size_t>(size) ||
+            (accessor.count > 0 &&
+             accessor.byteOffset + (accessor.count - 1) * stride + static_cast<std::size_t>(size) >
+                 view.byteLength)) {
+            throw LoadFailure("index accessor reaches past its buffer");
+        }
+        const unsigned char* base = buffer.data.data() + view.byteOffset + accessor.byteOffset;
+        std::vector<std::uint32_t> out(accessor.count);
+        for (std::size_t i = 0; i < accessor.count; ++i) {
+            std::uint32_t v = 0;
+            if (size == 1)
+                v = base[i * stride];
+            else if (size == 2) {
+                std::uint16_t s;
+                std::memcpy(&s, base + i * stride, 2);
+                v = s;
+            } else
+                std::memcpy(&v, base + i * stride, 4);
+            if (v >= static_cast<std::uint32_t>(vertexCount)) {
+                throw LoadFailure("an index points past the vertices");
+            }
+            out[i] = v;
+        }
+        return out;
+    }
+
+    std::shared_ptr<BufferGeometry> geometry(int meshIndex, int primitiveIndex) {
+        const auto key = std::make_pair(meshIndex, primitiveIndex);
+        if (auto it = _geometries.find(key); it != _geometries.end()) {
+            return it->second;
+        }
+        const tinygltf::Primitive& primitive =
+            _model.meshes[static_cast<std::size_t>(meshIndex)]
+                .primitives[static_cast<std::size_t>(primitiveIndex)];
+        auto positionIt = primitive.attributes.find("POSITION");
+        if (positionIt == primitive.attributes.end()) {
+            throw LoadFailure("a primitive has no positions");
+        }
+        auto result = std::make_shared<BufferGeometry>();
+        int vertexCount = 0;
+        result->setAttribute("position",
+                             BufferAttribute(readFloats(positionIt->second, 3, &vertexCount), 3));
+        auto optional = [&](const char* gltfName, const char* name, int components) {
+            auto it = primitive.attributes.find(gltfName);
+            if (it == primitive.attributes.end()) {
+                return;
+            }
+            int count = 0;
+            auto data = readFloats(it->second, components, &count);
+            if (count != vertexCount) {
+                throw LoadFailure(std::string(gltfName) + " does not match the positions");
+            }
+            result->setAttribute(name, BufferAttribute(std::move(data), components));
+        };
+        optional("NORMAL", "normal", 3);
+        optional("TEXCOORD_0", "uv", 2);
+        if (auto it = primitive.attributes.find("COLOR_0"); it != primitive.attributes.end()) {
+            const auto& accessor = at(_model.accessors, it->second, "accessor");
+            optional("COLOR_0", "color", accessor.type == TINYGLTF_TYPE_VEC4 ? 4 : 3);
+        }
+        if (primitive.indices >= 0) {
+            result->setIndex(readIndices(primitive.indices, vertexCount));
+        }
+        if (!result->hasAttribute("normal") &&
+            (primitive.mode == TINYGLTF_MODE_TRIANGLES || primitive.mode == -1)) {
+            result->computeVertexNormals();
+        }
+        _geometries.emplace(key, result);
+        return result;
+    }
+
+    std::shared_ptr<Texture> texture(int textureIndex, ColorSpace colorSpace) {
+        if (textureIndex < 0) {
+            return nullptr;
+        }
+        const auto key = std::make_pair(textureIndex, static_cast<int>(colorSpace));
+        if (auto it = _textures.find(key); it != _textures.end()) {
+            return it->second;
+        }
+        const tinygltf::Texture& source = at(_model.textures, textureIndex, "texture");
+        const tinygltf::Image& image = at(_model.images, source.source, "image");
+        if (image.width <= 0 || image.height <= 0 || image.bits != 8 || image.component < 1 ||
+            image.component > 4) {
+            throw LoadFailure("texture " + std::to_string(textureIndex) +
+                              " has unsupported pixels");
+        }
+        const std::size_t pixels =
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+        if (image.image.size() < pixels * static_cast<std::size_t>(image.component)) {
+            throw LoadFailure("texture " + std::to_string(textureIndex) + " is truncated");
+        }
+        std::vector<std::uint8_t> rgba(pixels * 4);
+        for (std::size_t i = 0; i < pixels; ++i) {
+            const unsigned char* p =
+                image.image.data() + i * static_cast<std::size_t>(image.component);
+            const bool grey = image.component < 3;
+            rgba[i * 4] = p[0];
+            rgba[i * 4 + 1] = grey ? p[0] : p[1];
+            rgba[i * 4 + 2] = grey ? p[0] : p[2];
+            rgba[i * 4 + 3] = image.component == 4 ? p[3] : image.component == 2 ? p[1] : 255;
+        }
+        auto result = Texture::fromRgba(image.width, image.height, std::move(rgba), colorSpace);
+        result->flipY = false;
+        if (source.sampler >= 0) {
+            const tinygltf::Sampler& sampler = at(_model.samplers, source.sampler, "sampler");
+            auto wrap = [](int mode) {
+                return mode == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE     ? Wrapping::ClampToEdge
+                       : mode == TINYGLTF_TEXTURE_WRAP_MIRRORED_REPEAT ? Wrapping::MirroredRepeat
+                                                                       : Wrapping::Repeat;
+            };
+            result->wrapS = wrap(sampler.wrapS);
+            result->wrapT = wrap(sampler.wrapT);
+            if (sampler.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST) {
+                result->magFilter = TextureFilter::Nearest;
+            }
+            if (sampler.minFilter == TINYGLTF_TEXTURE_FILTER_NEAREST) {
+                result->minFilter = TextureFilter::Nearest;
+            } else if (sampler.minFilter == TINYGLTF_TEXTURE_FILTER_LINEAR) {
+                result->minFilter = TextureFilter::Linear;
+            }
+        } else {
+            result->wrapS = result->wrapT = Wrapping::Repeat;
+        }
+        _textures.emplace(key, result);
+        return result;
+    }
+
+    std::shared_ptr<Material> material(int index) {
+        if (auto it = _materials.find(index); it != _materials.end()) {
+            return it->second;
+        }
+        std::shared_ptr<Material> result;
+        if (index < 0) {
+            result = std::make_shared<MeshStandardMaterial>();
+        } else {
+            const tinygltf::Material& source = at(_model.materials, index, "material");
+            const auto& pbr = source.pbrMetallicRoughness;
+            const glm::vec4 base(pbr.baseColorFactor.size() == 4
+                                     ? glm::vec4(pbr.baseColorFactor[0], pbr.baseColorFactor[1],
+                                                 pbr.baseColorFactor[2], pbr.baseColorFactor[3])
+                                     : glm::vec4(1.0f));
+            if (source.extensions.count("KHR_materials_unlit") != 0) {
+                auto unlit = std::make_shared<MeshBasicMaterial>();
+                unlit->color = Color::linear(base.r, base.g, base.b);
+                unlit->map = texture(pbr.baseColorTexture.index, ColorSpace::SRGB);
+                result = unlit;
+            } else {
+                auto standard = std::make_shared<MeshStandardMaterial>();
+                standard->color = Color::linear(base.r, base.g, base.b);
+                standard->metalness = static_cast<float>(pbr.metallicFactor);
+                standard->roughness = static_cast<float>(pbr.roughnessFactor);
+                standard->map = texture(pbr.baseColorTexture.index, ColorSpace::SRGB);
+                standard->metalnessRoughnessMap =
+                    texture(pbr.metallicRoughnessTexture.index, ColorSpace::Linear);
+                standard->normalMap = texture(source.normalTexture.index, ColorSpace::Linear);
+                standard->normalScale = glm::vec2(static_cast<float>(source.normalTexture.scale));
+                standard->aoMap = texture(source.occlusionTexture.index, ColorSpace::Linear);
+                standard->aoMapIntensity = static_cast<float>(source.occlusionTexture.strength);
+                standard->emissiveMap = texture(source.emissiveTexture.index, ColorSpace::SRGB);
+                if (source.emissiveFactor.size() == 3) {
+                    standard->emissive =
+                        Color::linear(static_cast<float>(source.emissiveFactor[0]),
+                                      static_cast<float>(source.emissiveFactor[1]),
+                                      static_cast<float>(source.emissiveFactor[2]));
+                }
+                result = standard;
+            }
+            result->name = source.name;
+            result->opacity = base.a;
+            result->side = source.doubleSided ? Side::Double : Side::Front;
+            if (source.alphaMode == "BLEND") {
+                result->transparent = true;
+                result->depthWrite = false;
+            } else if (source.alphaMode == "MASK") {
+                result->alphaTest = static_cast<float>(source.alphaCutoff);
+            }
+        }
+        _materials.emplace(index, result);
+        return result;
+    }
+
+    std::unique_ptr<Object3D> buildPrimitive(int meshIndex, int primitiveIndex) {
+        const tinygltf::Primitive& primitive =
+            _model.meshes[static_cast<std::size_t>(meshIndex)]
+                .primitives[static_cast<std::size_t>(primitiveIndex)];
+        auto g = geometry(meshIndex, primitiveIndex);
+        auto m = material(primitive.material);
+        if (primitive.attributes.count("COLOR_0") != 0) {
+            m = m->clone(); // vertex colours are a per-primitive choice; keep the shared material
+                            // untouched
+            m->vertexColors = true;
+        }
+        switch (primitive.mode) {
+        case -1:
+        case TINYGLTF_MODE_TRIANGLES:
+            return std::make_unique<Mesh>(g, m);
+        case TINYGLTF_MODE_POINTS:
+            return std::make_unique<Points>(g, m);
+        case TINYGLTF_MODE_LINE:
+            return std::make_unique<LineSegments>(g, m);
+        case TINYGLTF_MODE_LINE_STRIP:
+            return std::make_unique<Line>(g, m);
+        default:
+            throw LoadFailure("primitive mode " + std::to_string(primitive.mode) +
+                              " is not supported");
+        }
+    }
+
+    const tinygltf::Model& _model;
+    const GLTFLoader::Limits& _limits;
+    std::set<int> _visiting;
+    std::map<std::pair<int, int>, std::shared_ptr<BufferGeometry>> _geometries;
+    std::map<std::pair<int, int>, std::shared_ptr<Texture>> _textures;
+    std::map<int, std::shared_ptr<Material>> _materials;
+};
+
+void setError(std::string* error, const std::string& message) {
+    if (error != nullptr) {
+        *error = message;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Group> GLTFLoader::parse(const std::uint8_t* data, std::size_t size,
+                                         std::string* error) const {
+    if (data == nullptr || size < 20) {
+        setError(error, "not a GLB file");
+        return nullptr;
+    }
+    if (size > _limits.maxFileBytes) {
+        setError(error, "the model file is larger than allowed");
+        return nullptr;
+    }
+    if (std::memcmp(data, "glTF", 4) != 0) {
+        setError(error, "not a GLB file");
+        return nullptr;
+    }
+    tinygltf::TinyGLTF parser;
+    parser.SetFsCallbacks({&refuseExists, &keepPath, &refuseRead, &refuseWrite, nullptr});
+    ImageLimit imageLimit{_limits.maxImageDimension};
+    parser.SetImageLoader(&loadImage, &imageLimit);
+    tinygltf::Model model;
+    std::string err, warn;
+    try {
+        if (!parser.LoadBinaryFromMemory(&model, &err, &warn, data, static_cast<unsigned int>(size),
+                                         "")) {
+            setError(error, err.empty() ? "the model cannot be read" : err);
+            return nullptr;
+        }
+        Builder builder(model, _limits);
+        return builder.build();
+    } catch (const LoadFailure& failure) {
+        setError(error, failure.what());
+    } catch (const std::exception& failure) {
+        setError(error, std::string("the model cannot be read: ") + failure.what());
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Group> GLTFLoader::load(const std::string& path, std::string* error) const {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        setError(error, "cannot open " + path);
+        return nullptr;
+    }
+    const auto length = static_cast<std::size_t>(file.tellg());
+    if (length > _limits.maxFileBytes) {
+        setError(error, "the model file is larger than allowed");
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes(length);
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length));
+    if (!file) {
+        setError(error, "cannot read " + path);
+        return nullptr;
+    }
+    return parse(bytes, error);
+}
+
+} // namespace scene3d

@@ -1,0 +1,739 @@
+#include "scene3d/renderers/web_gl_renderer.h"
+
+#include "scene3d/cameras/camera.h"
+#include "scene3d/lights/ambient_light.h"
+#include "scene3d/lights/directional_light.h"
+#include "scene3d/lights/hemisphere_light.h"
+#include "scene3d/lights/point_light.h"
+#include "scene3d/lights/spot_light.h"
+#include "scene3d/materials/material.h"
+#include "scene3d/math/frustum.h"
+#include "scene3d/objects/drawable.h"
+#include "scene3d/renderers/gl/gl_program.h"
+#include "scene3d/renderers/gl/gl_resources.h"
+#include "scene3d/renderers/gl/gl_state.h"
+#include "scene3d/renderers/gl/material_binding.h"
+#include "scene3d/renderers/web_gl_render_target.h"
+#include "scene3d/scenes/scene.h"
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+namespace scene3d {
+
+using gl::api;
+using gl::Program;
+using gl::ProgramParameters;
+
+namespace {
+
+constexpr int kFirstShadowUnit = 6;
+constexpr float kLightScale = std::numbers::pi_v<float>;
+
+struct RenderItem {
+    Drawable* object = nullptr;
+    Material* material = nullptr;
+    int start = 0;
+    int count = 0;
+    float z = 0.0f;
+    // Draw only the back faces (first pass of a double-sided transparent item).
+    bool backPass = false;
+};
+
+struct ShadowMap {
+    gl::Framebuffer framebuffer;
+    gl::TextureName depth;
+    glm::ivec2 size{0};
+    glm::mat4 matrix{1.0f};
+    bool used = false;
+    int filter = -1;
+};
+
+struct FrameLights {
+    glm::vec3 ambient{0.0f};
+    std::vector<DirectionalLight*> directional; // shadow casters first
+    int directionalShadows = 0;
+    std::vector<PointLight*> points;
+    std::vector<SpotLight*> spots;
+    std::vector<HemisphereLight*> hemispheres;
+};
+
+GLenum drawMode(ObjectType type) {
+    switch (type) {
+    case ObjectType::Points:
+        return GL_POINTS;
+    case ObjectType::Line:
+        return GL_LINE_STRIP;
+    case ObjectType::LineSegments:
+        return GL_LINES;
+    default:
+        return GL_TRIANGLES;
+    }
+}
+
+glm::vec3 srgb(const Color& c) {
+    return {Color::linearToSrgb(c.r), Color::linearToSrgb(c.g), Color::linearToSrgb(c.b)};
+}
+
+} // namespace
+
+class WebGLRenderer::Impl {
+public:
+    explicit Impl(Parameters p) : parameters(p), resources(state) {}
+
+    Parameters parameters;
+    gl::GlState state;
+    gl::Resources resources;
+    std::unordered_map<std::string, std::unique_ptr<Program>> programs;
+    std::unordered_map<std::uint64_t, ShadowMap> shadowMaps;
+    int width = 1;
+    int height = 1;
+    float pixelRatio = 1.0f;
+    GLuint outputFramebuffer = 0;
+    Color clearColor{0.0f, 0.0f, 0.0f};
+    float clearAlpha = 1.0f;
+    WebGLRenderTarget* target = nullptr;
+    Info info;
+    std::uint64_t frameStamp = 0;
+    std::uint64_t renderCount = 0;
+
+    // Per render call.
+    FrameLights lights;
+    glm::mat4 viewMatrix{1.0f};
+    glm::mat4 projectionMatrix{1.0f};
+    const Scene* scene = nullptr;
+    bool toOutput = true;
+
+    WebGLRenderer* owner = nullptr;
+
+    int explicitWidth = 0;
+    int explicitHeight = 0;
+    int bufferWidth() const {
+        return explicitWidth > 0 ? explicitWidth
+                                 : std::max(1, static_cast<int>(std::lround(width * pixelRatio)));
+    }
+    int bufferHeight() const {
+        return explicitHeight > 0 ? explicitHeight
+                                  : std::max(1, static_cast<int>(std::lround(height * pixelRatio)));
+    }
+
+    void bindCurrentTarget() {
+        if (target != nullptr) {
+            const auto buffers = resources.target(*target);
+            state.bindFramebuffer(GL_FRAMEBUFFER, buffers.drawFramebuffer);
+            state.viewport(0, 0, buffers.width, buffers.height);
+        } else {
+            state.bindFramebuffer(GL_FRAMEBUFFER, outputFramebuffer);
+            state.viewport(0, 0, bufferWidth(), bufferHeight());
+        }
+    }
+
+    void clear(bool color, bool depth, bool stencil, const Color& c, float alpha) {
+        bindCurrentTarget();
+        state.setEnabled(GL_SCISSOR_TEST, false);
+        GLbitfield bits = 0;
+        if (color) {
+            // sRGB render targets encode in hardware; only the output is encoded here.
+            const bool encode = target == nullptr && owner->outputColorSpace == ColorSpace::SRGB;
+            glm::vec3 rgb = encode ? srgb(c) : c.vec();
+            const float a = target == nullptr && !parameters.alpha ? 1.0f : alpha;
+            rgb *= a; // the output holds premultiplied colour
+            state.colorMask(true);
+            state.clearColor(rgb.r, rgb.g, rgb.b, a);
+            bits |= GL_COLOR_BUFFER_BIT;
+        }
+        if (depth) {
+            state.depthMask(true);
+            bits |= GL_DEPTH_BUFFER_BIT;
+        }
+        if (stencil) {
+            bits |= GL_STENCIL_BUFFER_BIT;
+        }
+        api().Clear(bits);
+    }
+
+    Program& program(const ProgramParameters& p) {
+        const std::string key = p.key();
+        auto it = programs.find(key);
+        if (it != programs.end()) {
+            return *it->second;
+        }
+        auto created = std::make_unique<Program>(p);
+        state.forgetProgram();
+        Program& result = *created;
+        programs.emplace(key, std::move(created));
+        return result;
+    }
+
+    ProgramParameters parametersFor(const Drawable& object, const Material& material) const {
+        ProgramParameters p;
+        gl::describeMaterial(material, *object.geometry, p);
+        if (material.fog && scene != nullptr && scene->fog) {
+            p.fog = scene->fog->kind == Fog::Kind::Linear ? 1 : 2;
+        }
+        p.toneMapping =
+            material.toneMapped && toOutput && owner->toneMapping == ToneMapping::ACESFilmic;
+        // sRGB render targets encode in hardware on write.
+        p.outputSrgb = toOutput && owner->outputColorSpace == ColorSpace::SRGB;
+        if (p.lit()) {
+            p.numDirectional = static_cast<int>(lights.directional.size());
+            p.numPoint = static_cast<int>(lights.points.size());
+            p.numSpot = static_cast<int>(lights.spots.size());
+            p.numHemisphere = static_cast<int>(lights.hemispheres.size());
+            if (object.receiveShadow && owner->shadowMap.enabled) {
+                p.numDirectionalShadows = lights.directionalShadows;
+                p.shadowType = static_cast<int>(owner->shadowMap.type);
+            }
+        }
+        return p;
+    }
+
+    void collect(Object3D& root, const Frustum& frustum, std::vector<RenderItem>& opaque,
+                 std::vector<RenderItem>& transparent) {
+        lights = FrameLights{};
+        std::vector<DirectionalLight*> plainDirectional;
+        root.traverseVisible([&](Object3D& node) {
+            switch (node.type()) {
+            case ObjectType::AmbientLight: {
+                auto& light = static_cast<AmbientLight&>(node);
+                lights.ambient += light.color.vec() * light.intensity * kLightScale;
+                return;
+            }
+            case ObjectType::HemisphereLight:
+                lights.hemispheres.push_back(static_cast<HemisphereLight*>(&node));
+                return;
+            case ObjectType::DirectionalLight: {
+                auto* light = static_cast<DirectionalLight*>(&node);
+                if (light->target().parent() == nullptr) {
+                    light->target().updateMatrixWorld();
+                }
+                if (light->castShadow && owner->shadowMap.enabled) {
+                    lights.directional.push_back(light);
+                } else {
+                    plainDirectional.push_back(light);
+                }
+                return;
+            }
+            case ObjectType::PointLight:
+                lights.points.push_back(static_cast<PointLight*>(&node));
+                return;
+            case ObjectType::SpotLight: {
+                auto* light = static_cast<SpotLight*>(&node);
+                if (light->target().parent() == nullptr) {
+                    light->target().updateMatrixWorld();
+                }
+                lights.spots.push_back(light);
+                return;
+            }
+            case ObjectType::Mesh:
+            case ObjectType::Points:
+            case ObjectType::Line:
+            case ObjectType::LineSegments:
+                break;
+            default:
+                return;
+            }
+            auto& object = static_cast<Drawable&>(node);
+            if (!object.geometry || object.materials.empty() ||
+                !object.geometry->hasAttribute("position")) {
+                return;
+            }
+            if (object.frustumCulled &&
+                !frustum.intersectsSphere(
+                    object.geometry->boundingSphere().transformed(object.matrixWorld()))) {
+                return;
+            }
+            const glm::vec4 viewPosition = viewMatrix * object.matrixWorld()[3];
+            const float z = -viewPosition.z;
+            const auto& geometry = *object.geometry;
+            const int total = geometry.elementCount();
+            const int rangeStart = std::max(0, geometry.drawRange.start);
+            const int rangeEnd = static_cast<int>(std::min<long long>(
+                total, static_cast<long long>(rangeStart) + std::max(0, geometry.drawRange.count)));
+            auto push = [&](Material* material, int start, int end) {
+                if (material == nullptr || !material->visible || end <= start) {
+                    return;
+                }
+                RenderItem item{&object, material, start, end - start, z, false};
+                if (material->transparent) {
+                    if (material->side == Side::Double) {
+                        item.backPass = true;
+                        transparent.push_back(item);
+                        item.backPass = false;
+                    }
+                    transparent.push_back(item);
+                } else {
+                    opaque.push_back(item);
+                }
+            };
+            if (object.materials.size() > 1 && !geometry.groups.empty()) {
+                for (const auto& group : geometry.groups) {
+                    if (group.materialIndex < 0 ||
+                        group.materialIndex >= static_cast<int>(object.materials.size())) {
+                        continue;
+                    }
+                    push(object.materials[static_cast<std::size_t>(group.materialIndex)].get(),
+                         std::max(rangeStart, group.start),
+                         std::min(rangeEnd, group.start + group.count));
+                }
+            } else {
+                push(object.materials.front().get(), rangeStart, rangeEnd);
+            }
+        });
+        lights.directionalShadows = static_cast<int>(lights.directional.size());
+        lights.directional.insert(lights.directional.end(), plainDirectional.begin(),
+                                  plainDirectional.end());
+    }
+
+    void renderShadows(Object3D& root) {
+        for (auto& [id, map] : shadowMaps) {
+            map.used = false;
+        }
+        if (lights.directionalShadows == 0) {
+            std::erase_if(shadowMaps, [](const auto& e) { return !e.second.used; });
+            return;
+        }
+        const bool update = owner->shadowMap.autoUpdate || owner->shadowMap.needsUpdate;
+        owner->shadowMap.needsUpdate = false;
+        ProgramParameters depthParameters;
+        depthParameters.kind = ProgramParameters::Kind::Depth;
+        Program& depth = program(depthParameters);
+        const int filter = owner->shadowMap.type == ShadowMapType::Basic ? GL_NEAREST : GL_LINEAR;
+        for (int i = 0; i < lights.directionalShadows; ++i) {
+            DirectionalLight& light = *lights.directional[static_cast<std::size_t>(i)];
+            ShadowMap& map = shadowMaps[light.id()];
+            map.used = true;
+            const glm::ivec2 size = glm::max(light.shadow.mapSize, glm::ivec2(1));
+            const gl::Api& g = api();
+            if (!map.depth || map.size != size) {
+                map.depth = gl::TextureName(gl::genTexture());
+                state.bindTexture(gl::GlState::kTextureUnits - 1, GL_TEXTURE_2D, map.depth.get());
+                g.TexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size.x, size.y);
+                g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+                g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+                g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                map.framebuffer = gl::Framebuffer(gl::genFramebuffer());
+                state.bindFramebuffer(GL_FRAMEBUFFER, map.framebuffer.get());
+                g.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D,
+                                       map.depth.get(), 0);
+                const GLenum none = GL_NONE;
+                g.DrawBuffers(1, &none);
+                g.ReadBuffer(GL_NONE);
+                map.size = size;
+                map.filter = -1;
+            }
+            if (map.filter != filter) {
+                state.bindTexture(gl::GlState::kTextureUnits - 1, GL_TEXTURE_2D, map.depth.get());
+                g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+                g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+                map.filter = filter;
+            }
+            OrthographicCamera& camera = light.shadow.camera;
+            camera.position = light.getWorldPosition();
+            camera.lookAt(light.target().getWorldPosition());
+            camera.updateMatrixWorld();
+            const glm::mat4 viewProjection =
+                camera.projectionMatrix() * camera.matrixWorldInverse();
+            const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f,
+                                 1.0f);
+            map.matrix = bias * viewProjection;
+            if (!update) {
+                continue;
+            }
+            state.bindFramebuffer(GL_FRAMEBUFFER, map.framebuffer.get());
+            state.viewport(0, 0, size.x, size.y);
+            state.setEnabled(GL_SCISSOR_TEST, false);
+            state.depthMask(true);
+            api().Clear(GL_DEPTH_BUFFER_BIT);
+            state.useProgram(depth.name());
+            depth.set("lightViewProjection", viewProjection);
+            state.setEnabled(GL_DEPTH_TEST, true);
+            state.depthFunc(GL_LEQUAL);
+            state.colorMask(false);
+            state.blending(0);
+            state.polygonOffset(false, 0, 0);
+            const Frustum frustum = Frustum::fromMatrix(viewProjection);
+            root.traverseVisible([&](Object3D& node) {
+                if (node.type() != ObjectType::Mesh || !node.castShadow) {
+                    return;
+                }
+                auto& object = static_cast<Drawable&>(node);
+                if (!object.geometry || object.materials.empty() ||
+                    !object.geometry->hasAttribute("position")) {
+                    return;
+                }
+                if (object.frustumCulled &&
+                    !frustum.intersectsSphere(
+                        object.geometry->boundingSphere().transformed(object.matrixWorld()))) {
+                    return;
+                }
+                const Material& material = *object.materials.front();
+                if (!material.visible) {
+                    return;
+                }
+                Side side = material.side == Side::Front  ? Side::Back
+                            : material.side == Side::Back ? Side::Front
+                                                          : Side::Double;
+                if (material.shadowSide) {
+                    side = *material.shadowSide;
+                }
+                applySide(side, object.matrixWorld());
+                depth.set("modelMatrix", object.matrixWorld());
+                resources.bindGeometry(object.geometry);
+                drawElements(object, GL_TRIANGLES, 0, object.geometry->elementCount());
+            });
+        }
+        std::erase_if(shadowMaps, [](const auto& e) { return !e.second.used; });
+    }
+
+    void applySide(Side side, const glm::mat4& world) {
+        const bool mirrored = glm::determinant(glm::mat3(world)) < 0.0f;
+        state.frontFace(mirrored ? GL_CW : GL_CCW);
+        if (side == Side::Double) {
+            state.setEnabled(GL_CULL_FACE, false);
+        } else {
+            state.setEnabled(GL_CULL_FACE, true);
+            state.cullFace(side == Side::Front ? GL_BACK : GL_FRONT);
+        }
+    }
+
+    void drawElements(const Drawable& object, GLenum mode, int start, int count) {
+        const auto& geometry = *object.geometry;
+        if (count <= 0) {
+            return;
+        }
+        if (geometry.index()) {
+            api().DrawElements(
+                mode, count, GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(start) * 4));
+        } else {
+            api().DrawArrays(mode, start, count);
+        }
+        ++info.drawCalls;
+        if (mode == GL_TRIANGLES)
+            info.triangles += count / 3;
+        else if (mode == GL_POINTS)
+            info.points += count;
+        else
+            info.lines += count;
+    }
+
+    void setFrameUniforms(Program& p) {
+        if (p.frameStamp == frameStamp) {
+            return;
+        }
+        p.frameStamp = frameStamp;
+        p.set("projectionMatrix", projectionMatrix);
+        p.set("toneMappingExposure", owner->toneMappingExposure);
+        p.set("pointScale",
+              static_cast<float>(target != nullptr ? target->height() : bufferHeight()) * 0.5f);
+        if (scene != nullptr && scene->fog) {
+            const Fog& fog = *scene->fog;
+            const bool encode = toOutput && owner->outputColorSpace == ColorSpace::SRGB;
+            p.set("fogColor", encode ? srgb(fog.color) : fog.color.vec());
+            p.set("fogNear", fog.near);
+            p.set("fogFar", fog.far);
+            p.set("fogDensity", fog.density);
+        }
+        p.set("ambientLightColor", lights.ambient);
+        const glm::mat3 viewRotation(viewMatrix);
+        for (std::size_t i = 0; i < lights.directional.size(); ++i) {
+            const DirectionalLight& light = *lights.directional[i];
+            const std::string base = "directionalLights[" + std::to_string(i) + "].";
+            p.set(base + "direction", glm::normalize(viewRotation * -light.direction()));
+            p.set(base + "color", light.color.vec() * light.intensity * kLightScale);
+        }
+        for (std::size_t i = 0; i < lights.points.size(); ++i) {
+            const PointLight& light = *lights.points[i];
+            const std::string base = "pointLights[" + std::to_string(i) + "].";
+            p.set(base + "position",
+                  glm::vec3(viewMatrix * glm::vec4(light.getWorldPosition(), 1.0f)));
+            p.set(base + "color", light.color.vec() * light.intensity * kLightScale);
+            p.set(base + "distance", light.distance);
+            p.set(base + "decay", light.decay);
+        }
+        for (std::size_t i = 0; i < lights.spots.size(); ++i) {
+            const SpotLight& light = *lights.spots[i];
+            const std::string base = "spotLights[" + std::to_string(i) + "].";
+            glm::vec3 direction = light.getWorldPosition() - light.target().getWorldPosition();
+            direction = glm::dot(direction, direction) > 0.0f ? glm::normalize(direction)
+                                                              : glm::vec3(0, 1, 0);
+            p.set(base + "position",
+                  glm::vec3(viewMatrix * glm::vec4(light.getWorldPosition(), 1.0f)));
+            p.set(base + "direction", glm::normalize(viewRotation * direction));
+            p.set(base + "color", light.color.vec() * light.intensity * kLightScale);
+            p.set(base + "distance", light.distance);
+            p.set(base + "decay", light.decay);
+            p.set(base + "coneCos", std::cos(light.angle));
+            p.set(base + "penumbraCos", std::cos(light.angle * (1.0f - light.penumbra)));
+        }
+        for (std::size_t i = 0; i < lights.hemispheres.size(); ++i) {
+            const HemisphereLight& light = *lights.hemispheres[i];
+            const std::string base = "hemisphereLights[" + std::to_string(i) + "].";
+            glm::vec3 up = light.getWorldPosition();
+            up = glm::dot(up, up) > 0.0f ? glm::normalize(up) : glm::vec3(0, 1, 0);
+            p.set(base + "direction", glm::normalize(viewRotation * up));
+            p.set(base + "skyColor", light.color.vec() * light.intensity * kLightScale);
+            p.set(base + "groundColor", light.groundColor.vec() * light.intensity * kLightScale);
+        }
+        for (int i = 0; i < lights.directionalShadows; ++i) {
+            const DirectionalLight& light = *lights.directional[static_cast<std::size_t>(i)];
+            auto it = shadowMaps.find(light.id());
+            if (it == shadowMaps.end()) {
+                continue;
+            }
+            const std::string index = "[" + std::to_string(i) + "]";
+            p.set("directionalShadowMatrix" + index, it->second.matrix);
+            p.set("directionalShadowNormalBias" + index, light.shadow.normalBias);
+            p.set("directionalShadowParams" + index,
+                  glm::vec4(light.shadow.bias, light.shadow.radius,
+                            static_cast<float>(it->second.size.x),
+                            static_cast<float>(it->second.size.y)));
+        }
+    }
+
+    void bindMap(int unit, const std::shared_ptr<Texture>& texture) {
+        if (texture) {
+            state.bindTexture(unit, GL_TEXTURE_2D, resources.texture(texture));
+        }
+    }
+
+    void draw(const RenderItem& item) {
+        Drawable& object = *item.object;
+        const Material& material = *item.material;
+        Program& p = program(parametersFor(object, material));
+        state.useProgram(p.name());
+        setFrameUniforms(p);
+        gl::applyMaterial(
+            p, material, pixelRatio,
+            [this](int unit, const std::shared_ptr<Texture>& texture) { bindMap(unit, texture); });
+        const glm::mat4 modelView = viewMatrix * object.matrixWorld();
+        p.set("modelMatrix", object.matrixWorld());
+        p.set("modelViewMatrix", modelView);
+        p.set("normalMatrix", glm::inverseTranspose(glm::mat3(modelView)));
+
+        state.setEnabled(GL_DEPTH_TEST, material.depthTest);
+        state.depthFunc(GL_LEQUAL);
+        state.depthMask(material.depthWrite);
+        state.colorMask(material.colorWrite);
+        state.blending(material.blending == Blending::None       ? 0
+                       : material.blending == Blending::Additive ? 2
+                       : material.transparent                    ? 1
+                                                                 : 0);
+        state.polygonOffset(material.polygonOffset, material.polygonOffsetFactor,
+                            material.polygonOffsetUnits);
+        Side side = material.side;
+        if (material.side == Side::Double && material.transparent) {
+            side = item.backPass ? Side::Back : Side::Front;
+        }
+        const GLenum mode = drawMode(object.type());
+        if (mode == GL_TRIANGLES) {
+            applySide(side, object.matrixWorld());
+        } else {
+            state.setEnabled(GL_CULL_FACE, false);
+        }
+        resources.bindGeometry(object.geometry);
+        drawElements(object, mode, item.start, item.count);
+    }
+
+    void render(Scene& s, Camera& camera) {
+        ++renderCount;
+        ++frameStamp;
+        info.drawCalls = info.triangles = info.points = info.lines = 0;
+        resources.collectGarbage();
+        scene = &s;
+        toOutput = target == nullptr;
+        s.updateMatrixWorld();
+        if (camera.parent() == nullptr) {
+            camera.updateMatrixWorld();
+        }
+        viewMatrix = camera.matrixWorldInverse();
+        projectionMatrix = camera.projectionMatrix();
+        std::vector<RenderItem> opaque, transparent;
+        collect(s, Frustum::fromMatrix(projectionMatrix * viewMatrix), opaque, transparent);
+        if (owner->shadowMap.enabled) {
+            renderShadows(s);
+        } else {
+            shadowMaps.clear();
+        }
+        bindCurrentTarget();
+        if (s.background) {
+            clear(true, true, true, *s.background, 1.0f);
+        } else if (owner->autoClear) {
+            clear(true, true, true, clearColor, clearAlpha);
+        }
+        for (int i = 0; i < lights.directionalShadows; ++i) {
+            auto it = shadowMaps.find(lights.directional[static_cast<std::size_t>(i)]->id());
+            if (it != shadowMaps.end()) {
+                state.bindTexture(kFirstShadowUnit + i, GL_TEXTURE_2D, it->second.depth.get());
+            }
+        }
+        if (owner->sortObjects) {
+            // Front to back first: a software rasteriser gains most from early depth rejection.
+            std::stable_sort(opaque.begin(), opaque.end(),
+                             [](const RenderItem& a, const RenderItem& b) {
+                                 if (a.object->renderOrder != b.object->renderOrder)
+                                     return a.object->renderOrder < b.object->renderOrder;
+                                 if (a.z != b.z)
+                                     return a.z < b.z;
+                                 return a.material->id() < b.material->id();
+                             });
+            std::stable_sort(transparent.begin(), transparent.end(),
+                             [](const RenderItem& a, const RenderItem& b) {
+                                 if (a.object->renderOrder != b.object->renderOrder)
+                                     return a.object->renderOrder < b.object->renderOrder;
+                                 return a.z > b.z;
+                             });
+        }
+        for (const RenderItem& item : opaque) {
+            draw(item);
+        }
+        for (const RenderItem& item : transparent) {
+            draw(item);
+        }
+        if (target != nullptr) {
+            resources.resolve(*target);
+        }
+        state.depthMask(true);
+        state.colorMask(true);
+        scene = nullptr;
+        info.programs = static_cast<int>(programs.size());
+        info.geometries = resources.geometryCount();
+        info.textures = resources.textureCount();
+    }
+};
+
+WebGLRenderer::WebGLRenderer(Parameters parameters) {
+    std::string error;
+    if (!gl::ensureLoaded(&error)) {
+        throw std::runtime_error(error);
+    }
+    _impl = std::make_unique<Impl>(parameters);
+    _impl->owner = this;
+    _impl->state.reset();
+}
+
+WebGLRenderer::~WebGLRenderer() {
+    dispose();
+}
+
+void WebGLRenderer::setSize(int width, int height) {
+    _impl->width = std::max(1, width);
+    _impl->height = std::max(1, height);
+    _impl->explicitWidth = _impl->explicitHeight = 0;
+}
+
+void WebGLRenderer::setDrawingBufferSize(int pixelWidth, int pixelHeight, float ratio) {
+    setPixelRatio(ratio);
+    _impl->explicitWidth = std::max(1, pixelWidth);
+    _impl->explicitHeight = std::max(1, pixelHeight);
+    _impl->width =
+        std::max(1, static_cast<int>(std::lround(_impl->explicitWidth / _impl->pixelRatio)));
+    _impl->height =
+        std::max(1, static_cast<int>(std::lround(_impl->explicitHeight / _impl->pixelRatio)));
+}
+
+void WebGLRenderer::setPixelRatio(float ratio) {
+    _impl->pixelRatio = ratio > 0.0f ? ratio : 1.0f;
+}
+float WebGLRenderer::pixelRatio() const {
+    return _impl->pixelRatio;
+}
+int WebGLRenderer::drawingBufferWidth() const {
+    return _impl->bufferWidth();
+}
+int WebGLRenderer::drawingBufferHeight() const {
+    return _impl->bufferHeight();
+}
+void WebGLRenderer::setOutputFramebuffer(unsigned framebuffer) {
+    _impl->outputFramebuffer = framebuffer;
+}
+unsigned WebGLRenderer::outputFramebuffer() const {
+    return _impl->outputFramebuffer;
+}
+void WebGLRenderer::setClearColor(const Color& color, float alpha) {
+    _impl->clearColor = color;
+    _impl->clearAlpha = std::clamp(alpha, 0.0f, 1.0f);
+}
+Color WebGLRenderer::clearColor() const {
+    return _impl->clearColor;
+}
+void WebGLRenderer::setClearAlpha(float alpha) {
+    _impl->clearAlpha = std::clamp(alpha, 0.0f, 1.0f);
+}
+float WebGLRenderer::clearAlpha() const {
+    return _impl->clearAlpha;
+}
+
+void WebGLRenderer::clear(bool color, bool depth, bool stencil) {
+    _impl->clear(color, depth, stencil, _impl->clearColor, _impl->clearAlpha);
+}
+
+void WebGLRenderer::setRenderTarget(WebGLRenderTarget* target) {
+    _impl->target = target;
+    _impl->bindCurrentTarget();
+}
+
+WebGLRenderTarget* WebGLRenderer::renderTarget() const {
+    return _impl->target;
+}
+
+void WebGLRenderer::render(Scene& scene, Camera& camera) {
+    _impl->render(scene, camera);
+}
+
+std::vector<std::uint8_t> WebGLRenderer::readPixels(int x, int y, int width, int height) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(std::max(0, width)) *
+                                     static_cast<std::size_t>(std::max(0, height)) * 4);
+    if (pixels.empty()) {
+        return pixels;
+    }
+    GLuint framebuffer = _impl->outputFramebuffer;
+    if (_impl->target != nullptr) {
+        framebuffer = _impl->resources.target(*_impl->target).resolveFramebuffer;
+    }
+    _impl->state.bindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    api().PixelStorei(GL_PACK_ALIGNMENT, 4);
+    api().ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+const WebGLRenderer::Info& WebGLRenderer::info() const {
+    return _impl->info;
+}
+
+void WebGLRenderer::resetState() {
+    _impl->state.reset();
+}
+
+void WebGLRenderer::rebindOutputFramebuffer() {
+    _impl->bindCurrentTarget();
+}
+
+void WebGLRenderer::forgetFramebufferBindings() {
+    _impl->state.forgetFramebufferBindings();
+}
+
+void WebGLRenderer::forgetViewportAndScissor() {
+    _impl->state.forgetViewportAndScissor();
+}
+
+void WebGLRenderer::dispose() {
+    if (!_impl) {
+        return;
+    }
+    _impl->programs.clear();
+    _impl->shadowMaps.clear();
+    _impl->resources.clear();
+    _impl->state.reset();
+}
+
+} // namespace scene3d
