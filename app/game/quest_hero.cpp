@@ -1,0 +1,35 @@
+#include "app/game/quest_hero.h"
+
+namespace velmora {
+
+int QuestHero::bonusFor(DieKind kind) const {
+    switch (kind) {
+    case DieKind::d6:
+        return d6Bonus;
+    case DieKind::d8:
+        return d8Bonus;
+    case DieKind::d12:
+        return d12Bonus;
+    case DieKind::d20:
+        return d20Bonus;
+    }
+    return 0;
+}
+
+const QList<QuestHero>& questHeroes() {
+    static const QList<QuestHero> heroes{
+        {QStringLiteral("warden"), QStringLiteral("Lantern Warden"), QStringLiteral("🛡️"), 8, 3,
+         0, 1, 0, 0, QStringLiteral("Sturdy, direct, hard to scare.")},
+        {QStringLiteral("seeker"), QStringLiteral("Map Seeker"), QStringLiteral("🧭"), 7, 4, 1, 0,
+         0, 1, QStringLiteral("Finds the safer path.")},
+        {QStringLiteral("spark"), QStringLiteral("Spark Sage"), QStringLiteral("✨"), 7, 3, 0, 0, 2,
+         0, QStringLiteral("Turns weird rooms into wins.")},
+    };
+    return heroes;
+}
+
+const QuestHero& initialQuestHero() {
+    return questHeroes().front();
+}
+
+} // namespace velmora

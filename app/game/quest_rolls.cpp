@@ -1,0 +1,49 @@
+#include "app/game/quest_rolls.h"
+
+namespace velmora {
+
+std::optional<int> QuestRolls::forDie(DieKind kind) const {
+    switch (kind) {
+    case DieKind::d6:
+        return d6;
+    case DieKind::d8:
+        return d8;
+    case DieKind::d12:
+        return d12;
+    case DieKind::d20:
+        return d20;
+    }
+    return std::nullopt;
+}
+
+void QuestRolls::setDie(DieKind kind, int value) {
+    switch (kind) {
+    case DieKind::d6:
+        d6 = value;
+        break;
+    case DieKind::d8:
+        d8 = value;
+        break;
+    case DieKind::d12:
+        d12 = value;
+        break;
+    case DieKind::d20:
+        d20 = value;
+        break;
+    }
+}
+
+QList<std::pair<QString, int>> QuestRolls::entries() const {
+    QList<std::pair<QString, int>> result;
+    for (DieKind kind : allDieKinds) {
+        if (const auto value = forDie(kind)) {
+            result.append({kindName(kind), *value});
+        }
+    }
+    if (threat) {
+        result.append({QStringLiteral("threat"), *threat});
+    }
+    return result;
+}
+
+} // namespace velmora
