@@ -5,12 +5,26 @@ set(VELMORA_MOTTO "Let chance decide, beautifully." CACHE STRING "Product motto 
 set(VELMORA_GAME_SERVER_URL "" CACHE STRING "Game-server origin (empty: no account layer)")
 set(VELMORA_OIDC_ISSUER "" CACHE STRING "Identity provider issuer origin")
 set(VELMORA_OIDC_CLIENT_ID "" CACHE STRING "Identity provider client id")
+# Empty: derived from the issuer origin (its /nakama/ticket and /account/delete pages).
+set(VELMORA_OIDC_TICKET_ENDPOINT "" CACHE STRING "Sign-in ticket endpoint on the issuer origin")
+set(VELMORA_ACCOUNT_DELETION_PAGE "" CACHE STRING "Account deletion page on the issuer origin")
 set(VELMORA_DISTRIBUTION_PROFILE "desktopSelfDistributed" CACHE STRING "Distribution profile")
 option(VELMORA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 # The game-server client key is a secret: taken from the build environment only,
 # never from the source tree or the cache file.
 set(VELMORA_GAME_SERVER_CLIENT_KEY "$ENV{VELMORA_GAME_SERVER_CLIENT_KEY}")
+
+set(VELMORA_OIDC_TICKET_ENDPOINT_VALUE "${VELMORA_OIDC_TICKET_ENDPOINT}")
+set(VELMORA_ACCOUNT_DELETION_PAGE_VALUE "${VELMORA_ACCOUNT_DELETION_PAGE}")
+if(NOT VELMORA_OIDC_ISSUER STREQUAL "")
+  if(VELMORA_OIDC_TICKET_ENDPOINT_VALUE STREQUAL "")
+    set(VELMORA_OIDC_TICKET_ENDPOINT_VALUE "${VELMORA_OIDC_ISSUER}/nakama/ticket")
+  endif()
+  if(VELMORA_ACCOUNT_DELETION_PAGE_VALUE STREQUAL "")
+    set(VELMORA_ACCOUNT_DELETION_PAGE_VALUE "${VELMORA_OIDC_ISSUER}/account/delete")
+  endif()
+endif()
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in
                ${CMAKE_BINARY_DIR}/generated/velmora/build_settings.h @ONLY)

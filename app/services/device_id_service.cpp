@@ -26,13 +26,14 @@ QString makeUuid4() {
         .arg(hex.mid(0, 8), hex.mid(8, 4), hex.mid(12, 4), hex.mid(16, 4), hex.mid(20, 12));
 }
 
+// QCoro moves from an lvalue handed to co_return, so cached values go out as copies.
 QCoro::Task<QString> DeviceIdService::get() {
     if (_cached) {
-        co_return *_cached;
+        co_return QString(*_cached);
     }
     std::optional<QString> stored = co_await PreferencesStore::instance().getString(kDeviceIdKey);
     if (_cached) {
-        co_return *_cached;
+        co_return QString(*_cached);
     }
     QString id = stored.value_or(QString());
     if (id.isEmpty()) {

@@ -29,7 +29,8 @@ void PageRoute::finish(const QVariant& result) {
 
 QCoro::Task<QVariant> PageRoute::result() {
     if (_finished) {
-        co_return _result;
+        // A copy: QCoro would move the member out for the next awaiter.
+        co_return QVariant(_result);
     }
     const auto value = co_await qCoro(this, &PageRoute::completed);
     co_return value;

@@ -136,6 +136,7 @@ TEST(DeviceIdService, CreatesKeepsAndReplacesEmptyIds) {
     EXPECT_TRUE(uuid4.match(id).hasMatch()) << id.toStdString();
     EXPECT_EQ(prefs.values.value(velmora::DeviceIdService::kDeviceIdKey).toString(), id);
     EXPECT_EQ(runTask(first.get()), id);
+    EXPECT_EQ(runTask(first.get()), id) << "the cached id survives being handed out";
     velmora::DeviceIdService second;
     EXPECT_EQ(runTask(second.get()), id) << "instances share the key";
 
