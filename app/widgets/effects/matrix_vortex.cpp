@@ -1,21 +1,38 @@
 #include "app/widgets/effects/matrix_vortex.h"
 
 #include "app/widgets/effects/frame_ticker.h"
+#include "app/widgets/effects/vortex_node.h"
 #include "app/widgets/effects/vortex_painter.h"
-#include "app/widgets/effects/vortex_vignette_layer.h"
+#include "engine/platform_settings.h"
 
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGRendererInterface>
 
 namespace velmora {
 
 MatrixVortex::MatrixVortex(QQuickItem* parent)
-    : MotionPaintedItem(parent), _ticker(new FrameTicker(this)) {
-    _vignette = new VortexVignetteLayer(this, [this]() { return currentFrame(); });
+    : QQuickItem(parent), _ticker(new FrameTicker(this)) {
+    setFlag(ItemHasContents);
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAcceptHoverEvents(false);
+    auto& settings = engine::PlatformSettings::instance();
+    _reducedMotion = settings.reducedMotion();
+    connect(&settings, &engine::PlatformSettings::reducedMotionChanged, this, [this, &settings]() {
+        if (_reducedMotion == settings.reducedMotion()) {
+            return;
+        }
+        _reducedMotion = settings.reducedMotion();
+        Q_EMIT reducedMotionChanged();
+        requestFrame();
+    });
     connect(_ticker, &FrameTicker::ticked, this, [this]() {
         Q_EMIT elapsedChanged();
-        requestPaint();
+        requestFrame();
     });
-    connect(_ticker, &QAbstractAnimation::stateChanged, this, [this]() { Q_EMIT runningChanged(); });
+    connect(_ticker, &QAbstractAnimation::stateChanged, this,
+            [this]() { Q_EMIT runningChanged(); });
 }
 
 MatrixVortex::~MatrixVortex() = default;
@@ -27,7 +44,7 @@ void MatrixVortex::setIntensity(double intensity) {
     _intensity = intensity;
     Q_EMIT intensityChanged();
     syncTicker();
-    requestPaint();
+    requestFrame();
 }
 
 void MatrixVortex::setDirection(double direction) {
@@ -36,7 +53,7 @@ void MatrixVortex::setDirection(double direction) {
     }
     _direction = direction;
     Q_EMIT directionChanged();
-    requestPaint();
+    requestFrame();
 }
 
 void MatrixVortex::setColor(const QColor& color) {
@@ -45,21 +62,34 @@ void MatrixVortex::setColor(const QColor& color) {
     }
     _color = color;
     Q_EMIT colorChanged();
-    requestPaint();
+    requestFrame();
 }
 
-void MatrixVortex::setSeed(qint64 seed) {
+void MatrixVortex::setSeed(int seed) {
     if (_seed == seed) {
         return;
     }
     _seed = seed;
     Q_EMIT seedChanged();
-    requestPaint();
+    requestFrame();
 }
 
-bool MatrixVortex::running() const { return _ticker->state() == QAbstractAnimation::Running; }
+void MatrixVortex::setFixedTime(std::optional<double> tau) {
+    if (_fixedTime == tau) {
+        return;
+    }
+    _fixedTime = tau;
+    Q_EMIT elapsedChanged();
+    requestFrame();
+}
 
-double MatrixVortex::elapsed() const { return _ticker->elapsed(); }
+bool MatrixVortex::running() const {
+    return _ticker->state() == QAbstractAnimation::Running;
+}
+
+double MatrixVortex::elapsed() const {
+    return _fixedTime.value_or(_ticker->elapsed());
+}
 
 int MatrixVortex::streamCount() const {
     const auto frame = currentFrame();
@@ -67,7 +97,7 @@ int MatrixVortex::streamCount() const {
 }
 
 std::optional<effects::VortexFrame> MatrixVortex::currentFrame() const {
-    if (reducedMotion() || !effects::vortexIsOn(_intensity)) {
+    if (_reducedMotion || !effects::vortexIsOn(_intensity)) {
         return std::nullopt;
     }
     return effects::VortexFrame{size(), elapsed(), effects::vortexStrength(_intensity),
@@ -75,20 +105,22 @@ std::optional<effects::VortexFrame> MatrixVortex::currentFrame() const {
 }
 
 void MatrixVortex::componentComplete() {
-    MotionPaintedItem::componentComplete();
+    QQuickItem::componentComplete();
     syncTicker();
 }
 
-void MatrixVortex::motionPreferenceChanged() {
-    _painted.reset();
-    _vignette->update();
-    update();
+void MatrixVortex::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    requestFrame();
 }
 
-void MatrixVortex::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    MotionPaintedItem::geometryChange(newGeometry, oldGeometry);
-    _vignette->setSize(newGeometry.size());
-    requestPaint();
+void MatrixVortex::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    // A new window or pixel ratio needs its own atlas texture.
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) {
+        _forceFrame = true;
+        requestFrame();
+    }
 }
 
 void MatrixVortex::syncTicker() {
@@ -104,7 +136,7 @@ void MatrixVortex::syncTicker() {
     }
 }
 
-MatrixVortex::PaintKey MatrixVortex::paintKey() const {
+MatrixVortex::FrameKey MatrixVortex::frameKey() const {
     const auto frame = currentFrame();
     if (!frame) {
         return {0.0, 0.0, 0.0, 0, 0, {}};
@@ -112,23 +144,51 @@ MatrixVortex::PaintKey MatrixVortex::paintKey() const {
     return {frame->tau, frame->strength, frame->spin, _color.rgba(), frame->seed, frame->size};
 }
 
-void MatrixVortex::requestPaint() {
-    const PaintKey key = paintKey();
-    if (_painted && *_painted == key) {
+void MatrixVortex::requestFrame() {
+    // Only a changed frame is drawn again.
+    if (!_forceFrame && _drawn && *_drawn == frameKey()) {
         return;
-    }
-    // The vignette moves only with strength and size.
-    if (!_painted || _painted->strength != key.strength || _painted->size != key.size) {
-        _vignette->update();
     }
     update();
 }
 
-void MatrixVortex::paint(QPainter* painter) {
-    _painted = paintKey();
-    if (const auto frame = currentFrame()) {
-        effects::paintVortexGlyphs(*painter, *frame, _color);
+QSGNode* MatrixVortex::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    _drawn = frameKey();
+    _forceFrame = false;
+    const auto frame = currentFrame();
+    if (!frame || frame->size.isEmpty() || window() == nullptr) {
+        delete old;
+        return nullptr;
     }
+    if (!QSGRendererInterface::isApiRhiBased(window()->rendererInterface()->graphicsApi())) {
+        return updateSoftwareNode(old, *frame);
+    }
+    auto* node = static_cast<effects::VortexNode*>(old);
+    if (node == nullptr) {
+        node = new effects::VortexNode;
+    }
+    node->sync(*window(), *frame, _color);
+    return node;
+}
+
+// The software backend draws no custom geometry: paint the frame into an image.
+QSGNode* MatrixVortex::updateSoftwareNode(QSGNode* old, const effects::VortexFrame& frame) {
+    auto* node = static_cast<QSGImageNode*>(old);
+    if (node == nullptr) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+    }
+    const double ratio = window()->effectiveDevicePixelRatio();
+    QImage image((frame.size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    effects::paintVortex(painter, frame, _color);
+    painter.end();
+    node->setTexture(window()->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel));
+    node->setRect(QRectF(QPointF(0.0, 0.0), frame.size));
+    return node;
 }
 
 } // namespace velmora

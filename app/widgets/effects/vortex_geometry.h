@@ -2,6 +2,7 @@
 
 #include "app/tactile/seeded_random.h"
 
+#include <QColor>
 #include <QPointF>
 #include <QSizeF>
 
@@ -76,6 +77,17 @@ inline int vortexGlyphIndex(std::uint32_t glyphOffset, int j, double tau) {
 
 inline int vortexLevel(double strength) {
     return std::clamp(static_cast<int>(std::floor(7.99 * strength)), 0, kVortexLevels - 1);
+}
+
+// A glyph's ink: `color` for the tail, white mixed 30 % towards `color` for
+// the head, at the level's alpha (level + 1) / 8.
+inline QColor vortexGlyphInk(QRgb color, bool head, int level) {
+    QColor ink = QColor::fromRgba(color);
+    if (head) {
+        ink = QColor::fromRgbF(0.7F + ink.redF() * 0.3F, 0.7F + ink.greenF() * 0.3F, 0.7F + ink.blueF() * 0.3F);
+    }
+    ink.setAlphaF(static_cast<float>((level + 1) / static_cast<double>(kVortexLevels)));
+    return ink;
 }
 
 struct VortexFrame {

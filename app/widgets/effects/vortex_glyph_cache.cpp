@@ -42,10 +42,32 @@ QFont glyphFont() {
 
 } // namespace
 
+QImage layOutVortexGlyph(int glyph, const QColor& ink, double pixelRatio) {
+    static const QFont font = glyphFont();
+    const QString text(QChar(kVortexAlphabet.at(static_cast<std::size_t>(glyph))));
+    const QFontMetricsF metrics(font);
+    // Line height 1.0: the box is one font size tall, the glyph centred in it.
+    const double width = std::ceil(metrics.horizontalAdvance(text)) + 2.0;
+    const double height = 26.0;
+    QImage sprite(static_cast<int>(std::ceil(width * pixelRatio)),
+                  static_cast<int>(std::ceil(height * pixelRatio)),
+                  QImage::Format_ARGB32_Premultiplied);
+    sprite.setDevicePixelRatio(pixelRatio);
+    sprite.fill(Qt::transparent);
+    QPainter p(&sprite);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    p.setPen(ink);
+    const double baseline =
+        (height - (metrics.ascent() + metrics.descent())) / 2.0 + metrics.ascent();
+    p.drawText(QPointF(1.0, baseline), text);
+    p.end();
+    return sprite;
+}
+
 struct VortexGlyphCache::State {
     mutable QMutex mutex;
     QHash<GlyphKey, QImage> sprites;
-    QFont font = glyphFont();
 };
 
 VortexGlyphCache& VortexGlyphCache::instance() {
@@ -59,35 +81,13 @@ VortexGlyphCache::~VortexGlyphCache() = default;
 
 QImage VortexGlyphCache::sprite(int glyph, int level, bool head, QRgb color, double pixelRatio) {
     State& s = *_state;
-    const GlyphKey key{glyph, level, head, color, static_cast<int>(std::lround(pixelRatio * 100.0))};
+    const GlyphKey key{glyph, level, head, color,
+                       static_cast<int>(std::lround(pixelRatio * 100.0))};
     QMutexLocker lock(&s.mutex);
     if (auto it = s.sprites.constFind(key); it != s.sprites.constEnd()) {
         return *it;
     }
-    const QString text(QChar(kVortexAlphabet.at(static_cast<std::size_t>(glyph))));
-    const QFontMetricsF metrics(s.font);
-    // Line height 1.0: the box is one font size tall, the glyph centred in it.
-    const double width = std::ceil(metrics.horizontalAdvance(text)) + 2.0;
-    const double height = 26.0;
-    QImage sprite(static_cast<int>(std::ceil(width * pixelRatio)), static_cast<int>(std::ceil(height * pixelRatio)),
-                  QImage::Format_ARGB32_Premultiplied);
-    sprite.setDevicePixelRatio(pixelRatio);
-    sprite.fill(Qt::transparent);
-    QColor ink = QColor::fromRgba(color);
-    if (head) {
-        const QColor white(Qt::white);
-        ink = QColor::fromRgbF(white.redF() * 0.7F + ink.redF() * 0.3F, white.greenF() * 0.7F + ink.greenF() * 0.3F,
-                               white.blueF() * 0.7F + ink.blueF() * 0.3F);
-    }
-    ink.setAlphaF(static_cast<float>((level + 1) / static_cast<double>(kVortexLevels)));
-    {
-        QPainter p(&sprite);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setFont(s.font);
-        p.setPen(ink);
-        const double baseline = (height - (metrics.ascent() + metrics.descent())) / 2.0 + metrics.ascent();
-        p.drawText(QPointF(1.0, baseline), text);
-    }
+    const QImage sprite = layOutVortexGlyph(glyph, vortexGlyphInk(color, head, level), pixelRatio);
     if (s.sprites.size() >= kMaxEntries) {
         s.sprites.clear();
     }

@@ -7,9 +7,14 @@
 
 namespace velmora::effects {
 
-// The vortex's laid-out glyphs, one process-wide cache keyed by glyph number,
-// level, head or not, colour and pixel ratio: at most 560 entries per colour.
-// Each sprite holds the glyph at size 26, weight 700, in its level's alpha.
+// One glyph of the alphabet at size 26, weight 700, line height 1.0, in `ink`,
+// centred in a transparent sprite one font size tall at `pixelRatio`.
+QImage layOutVortexGlyph(int glyph, const QColor& ink, double pixelRatio);
+
+// The painted vortex's laid-out glyphs, one process-wide cache keyed by glyph
+// number, level, head or not, colour and pixel ratio: at most 560 entries per
+// colour. Each sprite holds the glyph at size 26, weight 700, in its level's
+// alpha. The scene-graph path tints one white atlas instead (VortexGlyphAtlas).
 class VortexGlyphCache {
 public:
     static VortexGlyphCache& instance();

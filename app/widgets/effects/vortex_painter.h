@@ -9,11 +9,12 @@ class QPainter;
 namespace velmora::effects {
 
 // Paints one vortex frame over the painter's logical area of frame.size:
-// vignette, then glyphs, head halos and the core ring added onto it.
+// vignette, then glyphs, head halos and the core ring added onto it. This is
+// the overlay's picture on the software backend and the reference its
+// scene-graph geometry is checked against.
 void paintVortex(QPainter& painter, const VortexFrame& frame, const QColor& color);
 
-// The two layers on their own. The vignette is smooth, so the overlay paints
-// it into a small texture of its own that the GPU scales up.
+// The two layers on their own.
 void paintVortexVignette(QPainter& painter, const VortexFrame& frame);
 void paintVortexGlyphs(QPainter& painter, const VortexFrame& frame, const QColor& color);
 

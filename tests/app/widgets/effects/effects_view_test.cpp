@@ -1,13 +1,17 @@
+#include "app/widgets/effects/matrix_vortex.h"
+#include "app/widgets/effects/vortex_painter.h"
 #include "engine/platform_settings.h"
 
 #include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -253,6 +257,82 @@ TEST_F(EffectsViewTest, RollToastStillAnimatesUnderReducedMotionAndIsALiveRegion
     waitFor(250);
     EXPECT_FALSE(second->isVisible());
     EXPECT_FALSE(first->isVisible());
+}
+
+// The scene-graph vortex against its painted reference: over black, where
+// both add the glyph layer onto the background, and over grey, where the
+// vignette darkens the rim under the added glyphs.
+TEST_F(EffectsViewTest, VortexRendersLikeItsPainterAndNothingUnderReducedMotion) {
+    auto* root = show(R"(
+        Rectangle {
+            color: "black"
+            MatrixVortex {
+                objectName: "vortex"
+                anchors.fill: parent
+                intensity: 1
+                seed: 7
+                color: "#39ff88"
+            }
+        }
+    )",
+                      QSize(480, 320));
+    ASSERT_TRUE(root);
+    auto* vortex = child<MatrixVortex>("vortex");
+    ASSERT_TRUE(vortex);
+    if (!QSGRendererInterface::isApiRhiBased(view->rendererInterface()->graphicsApi())) {
+        GTEST_SKIP() << "no hardware-style scene graph here";
+    }
+    vortex->setFixedTime(1.25);
+    const QImage first = view->grabWindow().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(first,
+              view->grabWindow().convertToFormat(QImage::Format_RGB32)); // same seed and time
+
+    const auto frame = vortex->currentFrame();
+    ASSERT_TRUE(frame);
+    for (const QColor background : {QColor(Qt::black), QColor(0x606060)}) {
+        root->setProperty("color", background);
+        const QImage shot = view->grabWindow().convertToFormat(QImage::Format_RGB32);
+        QImage reference(shot.size(), QImage::Format_RGB32);
+        reference.setDevicePixelRatio(shot.devicePixelRatio());
+        reference.fill(background);
+        {
+            QPainter painter(&reference);
+            effects::paintVortex(painter, *frame, vortex->color());
+        }
+        long long difference = 0;
+        int lit = 0;
+        int litReference = 0;
+        const int threshold = background.green() + 40;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb a = shot.pixel(x, y);
+                const QRgb b = reference.pixel(x, y);
+                difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                              std::abs(qBlue(a) - qBlue(b));
+                lit += qGreen(a) > threshold ? 1 : 0;
+                litReference += qGreen(b) > threshold ? 1 : 0;
+            }
+        }
+        const double pixels = static_cast<double>(shot.width()) * shot.height();
+        EXPECT_GT(litReference, 2000) << background.name().toStdString();
+        EXPECT_NEAR(lit, litReference, litReference * 0.08) << background.name().toStdString();
+        // Mean channel difference, out of 255.
+        EXPECT_LT(difference / (3.0 * pixels), 2.0) << background.name().toStdString();
+    }
+    // The corners lie in the darkest part of the vignette.
+    const QImage grey = view->grabWindow().convertToFormat(QImage::Format_RGB32);
+    EXPECT_LT(qGreen(grey.pixel(1, 1)), 0x60);
+    root->setProperty("color", QColor(Qt::black));
+
+    vortex->setFixedTime(1.30);
+    EXPECT_NE(first, view->grabWindow().convertToFormat(QImage::Format_RGB32));
+
+    engine::PlatformSettings::instance().setReducedMotion(true);
+    const QImage hidden = view->grabWindow().convertToFormat(QImage::Format_RGB32);
+    QImage black(hidden.size(), QImage::Format_RGB32);
+    black.setDevicePixelRatio(hidden.devicePixelRatio());
+    black.fill(Qt::black);
+    EXPECT_EQ(hidden, black);
 }
 
 } // namespace
