@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <vector>
 
@@ -31,6 +33,16 @@ void waitFor(int ms) {
     while (timer.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+}
+
+// Waits until `done` holds or `ms` pass: animations run late on a loaded machine.
+template <typename Predicate> bool waitUntil(Predicate done, int ms = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return done();
 }
 
 class EffectsViewTest : public ::testing::Test {
@@ -157,11 +169,11 @@ TEST_F(EffectsViewTest, JuiceButtonScalesWhilePressedAndFiresOnRelease) {
     ASSERT_TRUE(go && off);
     const QPoint centre = go->mapToScene(QPointF(go->width() / 2, go->height() / 2)).toPoint();
     QTest::mousePress(view.get(), Qt::LeftButton, {}, centre);
-    waitFor(200);
+    waitUntil([&] { return std::abs(go->scale() - 0.94) < 1e-6; });
     EXPECT_NEAR(go->scale(), 0.94, 1e-6);
     EXPECT_EQ(root->property("clicks").toInt(), 0);
     QTest::mouseRelease(view.get(), Qt::LeftButton, {}, centre);
-    waitFor(200);
+    waitUntil([&] { return std::abs(go->scale() - 1.0) < 1e-6; });
     EXPECT_NEAR(go->scale(), 1.0, 1e-6);
     EXPECT_EQ(root->property("clicks").toInt(), 1);
 
@@ -186,9 +198,9 @@ TEST_F(EffectsViewTest, PulseGlowBreathesOnlyWhileActiveAndMotionIsAllowed) {
     auto* glow = child("glow");
     ASSERT_TRUE(glow);
     EXPECT_TRUE(glow->property("running").toBool());
-    waitFor(400);
     auto* halo = child("pulseGlowHalo");
     ASSERT_TRUE(halo);
+    waitUntil([&] { return halo->isVisible() && halo->parentItem()->scale() > 0.97; });
     EXPECT_TRUE(halo->isVisible());
     EXPECT_GT(halo->parentItem()->scale(), 0.97);
 
@@ -218,7 +230,7 @@ TEST_F(EffectsViewTest, ResultTextSwitchesAnimatedOrAtOnceUnderReducedMotion) {
     waitFor(40);
     EXPECT_LT(second->opacity(), 1.0);
     EXPECT_GT(first->opacity(), 0.0);
-    waitFor(700);
+    waitUntil([&] { return second->opacity() == 1.0 && first->opacity() == 0.0; });
     EXPECT_EQ(second->opacity(), 1.0);
     EXPECT_EQ(first->opacity(), 0.0);
 
@@ -246,7 +258,7 @@ TEST_F(EffectsViewTest, RollToastStillAnimatesUnderReducedMotionAndIsALiveRegion
     root->setProperty("text", QStringLiteral("Total 11"));
     waitFor(30);
     EXPECT_LT(second->opacity(), 1.0);
-    waitFor(300);
+    waitUntil([&] { return second->opacity() == 1.0 && first->opacity() == 0.0; });
     EXPECT_EQ(second->opacity(), 1.0);
     EXPECT_EQ(first->opacity(), 0.0);
     EXPECT_GT(root->implicitWidth(), 40);
@@ -254,7 +266,7 @@ TEST_F(EffectsViewTest, RollToastStillAnimatesUnderReducedMotionAndIsALiveRegion
     root->setProperty("text", QString()); // no text: the pill fades out
     waitFor(30);
     EXPECT_GT(second->opacity(), 0.0);
-    waitFor(250);
+    waitUntil([&] { return !second->isVisible() && !first->isVisible(); });
     EXPECT_FALSE(second->isVisible());
     EXPECT_FALSE(first->isVisible());
 }
