@@ -4,6 +4,7 @@
 #include "support/run_task.h"
 
 #include <QSignalSpy>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,21 +23,24 @@ TEST(AppTheme, ReColoursOverTwoHundredMilliseconds) {
     ASSERT_EQ(theme.background(), classicBackground);
 
     QSignalSpy themeChanged(&theme, &AppTheme::themeChanged);
+    std::vector<QColor> seen;
+    QObject::connect(&theme, &AppTheme::colorsChanged, [&] { seen.push_back(theme.primary()); });
+    QElapsedTimer clock;
+    clock.start();
     velmora::testing::runTask(service.selectTheme(QStringLiteral("neon")));
     EXPECT_EQ(themeChanged.count(), 1);
     EXPECT_EQ(theme.themeId(), QStringLiteral("neon"));
     EXPECT_TRUE(theme.isTransitioning());
     EXPECT_NE(theme.primary(), neonPrimary) << "colours move, they do not jump";
 
-    QTest::qWait(AppTheme::kTransitionMs / 2);
-    const QColor midway = theme.primary();
-    EXPECT_NE(midway, neonPrimary);
-    EXPECT_GT(midway.green(), 0x80) << "halfway from 0x80 towards 0xF4";
-
-    QTest::qWait(AppTheme::kTransitionMs);
-    EXPECT_FALSE(theme.isTransitioning());
+    QTRY_VERIFY_WITH_TIMEOUT(!theme.isTransitioning(), 5000);
+    EXPECT_GE(clock.elapsed(), AppTheme::kTransitionMs);
     EXPECT_EQ(theme.background(), neonBackground);
     EXPECT_EQ(theme.primary(), neonPrimary);
+    const auto between = std::count_if(seen.begin(), seen.end(), [&](const QColor& c) {
+        return c != neonPrimary && c.green() > 0x80 && c.green() < 0xF4;
+    });
+    EXPECT_GT(between, 0) << "the primary passes through colours between the two themes";
 }
 
 TEST(AppTheme, MixIsLinearPerChannel) {
