@@ -27,15 +27,15 @@ public:
     OstrelleGrid makeSolution(const OstrelleSpec& spec);
 
     // Blanks cells in a random order while the grid keeps exactly one
-    // solution, stopping at the spec's `givens`. Each cell is tried once, so
+    // solution, stopping at the board spec's `givens`. Each cell is tried once, so
     // the result may hold more givens than the target. `solution` must be a
-    // full grid of the spec's shape (ArgumentError otherwise).
+    // full grid of the board spec's shape (ArgumentError otherwise).
     OstrelleGrid makePuzzleWithUniqueSolution(const OstrelleSpec& spec,
                                               const OstrelleGrid& solution);
 
     // 0 (none), 1 (exactly one) or at least 2 (more than one; the search stops
     // at the second). Givens that already clash count as no solution. The
-    // grid must have the spec's shape with values 0 to N (ArgumentError).
+    // grid must have the board spec's shape with values 0 to N (ArgumentError).
     int countSolutions(const OstrelleSpec& spec, const OstrelleGrid& grid);
 
     SeededRandom& random() { return _random; }

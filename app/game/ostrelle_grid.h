@@ -13,7 +13,7 @@ using OstrelleGrid = std::vector<int>;
 // Throws ArgumentError unless N is 1 to 9 and equals boxRows x boxCols.
 void requireOstrelleSpecShape(const OstrelleSpec& spec);
 
-// Throws ArgumentError unless the spec is sound and the grid has N x N cells,
+// Throws ArgumentError unless the board spec is sound and the grid has N x N cells,
 // each 0 to N.
 void requireOstrelleGridShape(const OstrelleSpec& spec, const OstrelleGrid& grid);
 
