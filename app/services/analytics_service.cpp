@@ -10,10 +10,19 @@
 
 namespace velmora {
 
+namespace {
+AnalyticsService* gOverride = nullptr;
+}
+
 AnalyticsService& AnalyticsService::instance() {
+    if (gOverride != nullptr) {
+        return *gOverride;
+    }
     static AnalyticsService service;
     return service;
 }
+
+void AnalyticsService::setInstance(AnalyticsService* service) { gOverride = service; }
 
 AnalyticsService::AnalyticsService(AnalyticsSink* sink) : _sink(sink) {}
 

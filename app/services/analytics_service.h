@@ -23,6 +23,8 @@ public:
         QStringLiteral("analytics_first_session_done_v1");
 
     static AnalyticsService& instance();
+    // Tests put their own service in place; nullptr restores the process-wide one.
+    static void setInstance(AnalyticsService* service);
 
     explicit AnalyticsService(AnalyticsSink* sink = nullptr);
 
