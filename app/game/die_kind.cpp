@@ -122,18 +122,7 @@ const QList<DiceFaceTopology>& topology(DieKind kind) {
     static const QList<DiceFaceTopology> d8 = d8Table();
     static const QList<DiceFaceTopology> d12 = d12Table();
     static const QList<DiceFaceTopology> d20 = d20Table();
-    switch (kind) {
-    case DieKind::d6:
-        return d6;
-    case DieKind::d8:
-        return d8;
-    case DieKind::d12:
-        return d12;
-    case DieKind::d20:
-        return d20;
-    }
-    Q_UNREACHABLE();
-    return d6;
+    return pickForDieKind(kind, d6, d8, d12, d20);
 }
 
 int faceUp(DieKind kind, const glm::quat& orientation) {

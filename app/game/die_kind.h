@@ -15,6 +15,23 @@ namespace velmora {
 // walks the kinds (sets, counts, labels, colours).
 enum class DieKind { d6, d8, d12, d20 };
 
+// The one of four per-kind values that belongs to `kind`.
+template <typename T>
+constexpr const T& pickForDieKind(DieKind kind, const T& d6, const T& d8, const T& d12,
+                                  const T& d20) {
+    switch (kind) {
+    case DieKind::d8:
+        return d8;
+    case DieKind::d12:
+        return d12;
+    case DieKind::d20:
+        return d20;
+    case DieKind::d6:
+        break;
+    }
+    return d6;
+}
+
 inline constexpr std::array<DieKind, 4> allDieKinds{DieKind::d6, DieKind::d8, DieKind::d12,
                                                     DieKind::d20};
 

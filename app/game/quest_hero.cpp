@@ -3,17 +3,7 @@
 namespace velmora {
 
 int QuestHero::bonusFor(DieKind kind) const {
-    switch (kind) {
-    case DieKind::d6:
-        return d6Bonus;
-    case DieKind::d8:
-        return d8Bonus;
-    case DieKind::d12:
-        return d12Bonus;
-    case DieKind::d20:
-        return d20Bonus;
-    }
-    return 0;
+    return pickForDieKind(kind, d6Bonus, d8Bonus, d12Bonus, d20Bonus);
 }
 
 const QList<QuestHero>& questHeroes() {

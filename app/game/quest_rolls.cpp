@@ -3,17 +3,7 @@
 namespace velmora {
 
 std::optional<int> QuestRolls::forDie(DieKind kind) const {
-    switch (kind) {
-    case DieKind::d6:
-        return d6;
-    case DieKind::d8:
-        return d8;
-    case DieKind::d12:
-        return d12;
-    case DieKind::d20:
-        return d20;
-    }
-    return std::nullopt;
+    return pickForDieKind(kind, d6, d8, d12, d20);
 }
 
 void QuestRolls::setDie(DieKind kind, int value) {
