@@ -1,6 +1,7 @@
 #include "app/app_theme.h"
 
 #include "app/services/cosmetic_service.h"
+#include "app/ui/color_mix.h"
 
 #include <QQmlEngine>
 
@@ -35,11 +36,7 @@ bool AppTheme::isTransitioning() const {
 }
 
 QColor AppTheme::mix(const QColor& from, const QColor& to, double t) {
-    auto lerp = [t](double a, double b) { return a + (b - a) * t; };
-    return QColor::fromRgbF(static_cast<float>(lerp(from.redF(), to.redF())),
-                            static_cast<float>(lerp(from.greenF(), to.greenF())),
-                            static_cast<float>(lerp(from.blueF(), to.blueF())),
-                            static_cast<float>(lerp(from.alphaF(), to.alphaF())));
+    return mixColors(from, to, t);
 }
 
 AppTheme::Colors AppTheme::colorsOf(const CosmeticTheme& theme) {

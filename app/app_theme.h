@@ -55,7 +55,7 @@ public:
     int transitionMs() const { return kTransitionMs; }
     bool isTransitioning() const;
 
-    // Blend of two colours, t in [0, 1], channel by channel in sRGB.
+    // Blend of two colours, t in [0, 1], channel by channel in sRGB (see mixColors).
     static QColor mix(const QColor& from, const QColor& to, double t);
 
 Q_SIGNALS:

@@ -1,7 +1,7 @@
 #include "app/main.h"
 
+#include "app/account/app_platform.h"
 #include "app/app_lifecycle_observer.h"
-#include "app/platform/app_platform.h"
 #include "app/services/analytics_service.h"
 #include "app/services/cosmetic_service.h"
 #include "app/services/device_id_service.h"

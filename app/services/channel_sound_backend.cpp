@@ -1,8 +1,8 @@
 #include "app/services/channel_sound_backend.h"
 
-#include "app/errors.h"
 #include "app/platform/channel_client.h"
 #include "app/platform/detached_task.h"
+#include "app/platform/errors.h"
 #include "engine/channel_names.h"
 
 #include <QCborMap>

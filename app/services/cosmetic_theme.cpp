@@ -1,6 +1,6 @@
 #include "app/services/cosmetic_theme.h"
 
-#include "app/errors.h"
+#include "app/platform/errors.h"
 
 #include <QRegularExpression>
 

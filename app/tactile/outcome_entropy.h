@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/errors.h"
+#include "app/platform/errors.h"
 #include "app/tactile/outcome_ticket.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "app/tactile/secure_random_source.h"
 
-#include "app/errors.h"
+#include "app/platform/errors.h"
 
 #include <QRandomGenerator>
 

@@ -3,9 +3,9 @@
 // ticket search: planning times and how often the planned throw already
 // shows the ticket, so the table has nothing to correct.
 
+#include "app/dice/dice_launch_plan.h"
+#include "app/dice/dice_physics_planner.h"
 #include "app/tactile/gesture_strength.h"
-#include "app/tactile/plans/dice_launch_plan.h"
-#include "app/tactile/plans/dice_physics_planner.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // so the worst case is the figure that matters. Times are the thread's CPU
 // time, so a busy machine preempting the run does not pose as a slow board.
 
-#include "app/game/ostrelle_generator.h"
+#include "app/minigames/ostrelle/ostrelle_generator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "app/widgets/surface/surface_view.h"
+#include "app/ui/surface/surface_view.h"
 #include "engine/channel_names.h"
 #include "engine/plugin_registry.h"
 #include "scene3d/renderers/egl_context.h"

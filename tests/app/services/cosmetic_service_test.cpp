@@ -1,5 +1,5 @@
-#include "app/errors.h"
 #include "app/platform/channel_failure.h"
+#include "app/platform/errors.h"
 #include "app/services/cosmetic_service.h"
 #include "support/fake_preferences.h"
 #include "support/run_task.h"

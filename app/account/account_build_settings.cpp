@@ -1,0 +1,24 @@
+#include "app/account/account_build_settings.h"
+
+#include "app/platform/errors.h"
+
+#include <velmora/build_settings.h>
+
+namespace velmora {
+
+AccountBuildSettings AccountBuildSettings::fromBuild() {
+    const QString profileName = QString::fromUtf8(build::kDistributionProfile);
+    const std::optional<QuiloDistributionProfile> profile = distributionProfileFromName(profileName);
+    if (!profile) {
+        throw FormatError("Unknown distribution profile");
+    }
+    AccountBuildSettings settings;
+    settings.issuer = QString::fromUtf8(build::kOidcIssuer);
+    settings.clientId = QString::fromUtf8(build::kOidcClientId);
+    settings.ticketEndpoint = QString::fromUtf8(build::kOidcTicketEndpoint);
+    settings.deletionPage = QString::fromUtf8(build::kAccountDeletionPage);
+    settings.profile = *profile;
+    return settings;
+}
+
+} // namespace velmora

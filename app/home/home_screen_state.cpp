@@ -1,0 +1,188 @@
+#include "app/home/home_screen_state.h"
+
+#include "app/account/app_platform.h"
+#include "app/platform/detached_task.h"
+#include "app/services/cosmetic_service.h"
+#include "app/services/share_card_service.h"
+#include "app/ui/navigation/navigator.h"
+#include "engine/platform_settings.h"
+
+#include <velmora/build_settings.h>
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QVariantMap>
+
+namespace velmora {
+
+HomeScreenState::HomeScreenState(QObject* parent)
+    : QObject(parent), _hasRecoverableAccount(hasAppPlatformStoredAccount()) {
+    connect(&engine::PlatformSettings::instance(), &engine::PlatformSettings::lifecycleStateChanged,
+            this, [this](engine::LifecycleState state) {
+                if (state == engine::LifecycleState::Resumed) {
+                    refreshAccountState();
+                }
+            });
+    connect(&CosmeticService::instance(), &CosmeticService::changed, this,
+            &HomeScreenState::shareChanged);
+}
+
+QVariantList HomeScreenState::cards() const {
+    QVariantList list;
+    int index = 0;
+    for (const HomeCard& card : homeCards()) {
+        list.append(QVariantMap{
+            {QStringLiteral("index"), index++},
+            {QStringLiteral("key"), card.key},
+            {QStringLiteral("title"), card.title},
+            {QStringLiteral("subtitle"), card.subtitle},
+            {QStringLiteral("emoji"), card.emoji},
+            {QStringLiteral("icon"), card.icon},
+            {QStringLiteral("description"), card.description},
+        });
+    }
+    return list;
+}
+
+QString HomeScreenState::motto() { return QString::fromUtf8(build::kMotto); }
+
+void HomeScreenState::setPageWidth(double width) {
+    if (width == _pageWidth) {
+        return;
+    }
+    _pageWidth = width;
+    Q_EMIT pageWidthChanged();
+}
+
+void HomeScreenState::setGridWidth(double width) {
+    if (width != _gridWidth) {
+        _gridWidth = width;
+        updateGrid();
+    }
+}
+
+void HomeScreenState::setGridHeight(double height) {
+    if (height != _gridHeight) {
+        _gridHeight = height;
+        updateGrid();
+    }
+}
+
+void HomeScreenState::updateGrid() {
+    _grid = HomeGridLayout::compute(_gridWidth, _gridHeight);
+    Q_EMIT gridChanged();
+}
+
+QString HomeScreenState::accountLabel() const {
+    return _hasRecoverableAccount ? QStringLiteral("Account") : QStringLiteral("Sign in");
+}
+
+QString HomeScreenState::accountIcon() const {
+    return _hasRecoverableAccount ? QStringLiteral("manage_accounts")
+                                  : QStringLiteral("account_circle");
+}
+
+void HomeScreenState::refreshAccountState() {
+    const bool stored = hasAppPlatformStoredAccount();
+    if (stored != _hasRecoverableAccount) {
+        _hasRecoverableAccount = stored;
+        Q_EMIT accountChanged();
+    }
+}
+
+bool HomeScreenState::beginThemeSheet() {
+    if (_themeSheetOpen) {
+        return false;
+    }
+    _themeSheetOpen = true;
+    Q_EMIT themeSheetOpenChanged();
+    return true;
+}
+
+void HomeScreenState::endThemeSheet() {
+    if (_themeSheetOpen) {
+        _themeSheetOpen = false;
+        Q_EMIT themeSheetOpenChanged();
+    }
+}
+
+HomeCardTint HomeScreenState::cardTint(int index, const QColor& primary, const QColor& secondary,
+                                       const QColor& tertiary) const {
+    const auto& all = homeCards();
+    if (index < 0 || index >= static_cast<int>(all.size())) {
+        return {};
+    }
+    return HomeCardTint::of(all[static_cast<std::size_t>(index)], primary, secondary, tertiary);
+}
+
+bool HomeScreenState::openCard(int index) {
+    const auto& all = homeCards();
+    if (index < 0 || index >= static_cast<int>(all.size())) {
+        return false;
+    }
+    // Each mode pushes its full-screen page here once it is built.
+    switch (all[static_cast<std::size_t>(index)].mode) {
+    case HomeMode::CoinFlip:
+    case HomeMode::SnapDecide:
+    case HomeMode::Wheel:
+    case HomeMode::Adventure:
+    case HomeMode::Dice:
+    case HomeMode::Duel:
+    case HomeMode::Bracket:
+    case HomeMode::TimeWasters:
+        break;
+    }
+    return false;
+}
+
+bool HomeScreenState::openAccount() {
+    // The account page joins with the account subsystem; it will push the
+    // page, await its route and then call refreshAccountState().
+    return false;
+}
+
+QString HomeScreenState::shareEyebrow() const { return CosmeticService::instance().activeTheme().name; }
+
+QVariantList HomeScreenState::shareColors() const {
+    const CosmeticTheme& theme = CosmeticService::instance().activeTheme();
+    return {QColor::fromRgba(theme.primary), QColor::fromRgba(theme.tertiary)};
+}
+
+ShareRequest HomeScreenState::productShareRequest() const {
+    ShareRequest request;
+    for (const QVariant& color : shareColors()) {
+        request.colors << color.value<QColor>();
+    }
+    request.result = motto();
+    request.detail = kShareDetail;
+    request.eyebrow = shareEyebrow();
+    request.title = kShareTitle;
+    return request;
+}
+
+void HomeScreenState::shareProduct(QQuickItem* context) {
+    QPointer<QQuickItem> item(context);
+    ShareContext share;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (item && item->window() != nullptr) {
+        screen = item->window()->screen();
+        if (item->width() > 0 && item->height() > 0) {
+            share.viewRect = QRectF(item->mapToGlobal(QPointF(0, 0)), item->size());
+        }
+    }
+    if (screen != nullptr) {
+        share.screenRect = screen->geometry();
+    }
+    share.isShown = [item] { return item && item->window() != nullptr && item->isVisible(); };
+    share.showSnackBar = [](const QString& text, int durationMs) {
+        Navigator::instance().showSnackBar(text, durationMs);
+    };
+    detach([](ShareContext context, ShareRequest request) -> QCoro::Task<void> {
+        co_await ShareCardService::instance().shareResult(std::move(context), std::move(request));
+    }(std::move(share), productShareRequest()),
+           "Share");
+}
+
+} // namespace velmora

@@ -1,0 +1,36 @@
+#include "app/ui/effects/emoji_text_style.h"
+
+#include <QGuiApplication>
+
+namespace velmora {
+
+QStringList EmojiTextStyle::fallbackFamilies() {
+    return {QStringLiteral("Apple Color Emoji"), QStringLiteral("Noto Color Emoji"), QStringLiteral("Segoe UI Emoji")};
+}
+
+QFont EmojiTextStyle::font(double size, int weight, double letterSpacing) {
+    QFont font = QGuiApplication::font();
+    QStringList families{font.family()};
+    families.append(fallbackFamilies());
+    font.setFamilies(families);
+    if (size > 0.0) {
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+    }
+    if (weight > 0) {
+        font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 1, 1000)));
+    }
+    if (!std::isnan(letterSpacing)) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    }
+    return font;
+}
+
+QFont EmojiTextStyle::emojiFont(const QFont& base) {
+    QFont font = base;
+    QStringList families = fallbackFamilies();
+    families.append(base.family());
+    font.setFamilies(families);
+    return font;
+}
+
+} // namespace velmora
