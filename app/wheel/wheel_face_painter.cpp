@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <numbers>
 
@@ -36,11 +37,23 @@ struct Piece {
     double width = 0;
 };
 
+// Font fitting measures the same few sizes over and over; metrics are costly to make.
+const QFontMetricsF& metricsFor(int pixelSize, bool emoji) {
+    static std::map<std::pair<int, bool>, QFontMetricsF> cache;
+    const auto key = std::make_pair(pixelSize, emoji);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        it = cache.emplace(key, QFontMetricsF(labelFont(pixelSize, emoji))).first;
+    }
+    return it->second;
+}
+
 QList<Piece> piecesOf(const QString& line, double size) {
     QList<Piece> pieces;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(size)));
     for (const effects::EmojiRun& run : effects::splitEmojiRuns(line)) {
         Piece piece{line.mid(run.start, run.length), labelFont(size, run.emoji), 0};
-        piece.width = QFontMetricsF(piece.font).horizontalAdvance(piece.text);
+        piece.width = metricsFor(pixelSize, run.emoji).horizontalAdvance(piece.text);
         pieces << piece;
     }
     return pieces;
@@ -92,7 +105,8 @@ void drawLabel(QPainter& painter, const WheelFacePainter::FittedLabel& label) {
         const QList<Piece> pieces = piecesOf(label.lines[i], label.fontSize);
         double x = -widthOf(pieces) / 2;
         const double baseline =
-            top + i * lineHeight + QFontMetricsF(labelFont(label.fontSize, false)).ascent();
+            top + i * lineHeight +
+            metricsFor(std::max(1, static_cast<int>(std::lround(label.fontSize))), false).ascent();
         for (const Piece& piece : pieces) {
             if (piece.font.family() != kEmojiFamily) {
                 outline.addText(QPointF(x, baseline), piece.font, piece.text);
@@ -119,7 +133,7 @@ double WheelFacePainter::textWidth(const QString& text, double fontSize) {
 }
 
 double WheelFacePainter::lineHeight(double fontSize) {
-    return QFontMetricsF(labelFont(fontSize, false)).height();
+    return metricsFor(std::max(1, static_cast<int>(std::lround(fontSize))), false).height();
 }
 
 QStringList WheelFacePainter::wrap(const QString& label, double fontSize, double width,
