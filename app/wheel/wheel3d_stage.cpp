@@ -20,6 +20,8 @@ constexpr double kIdleTailSeconds = 0.4;
 
 Wheel3dStage::Wheel3dStage(QQuickItem* parent) : SurfaceView(parent) {
     setAlpha(true);
+    // Smooth slice edges and rims; on llvmpipe 4 x costs about as much as none.
+    setSamples(4);
     setPixelRatio(capped3dPixelRatio());
     setActiveFocusOnTab(true);
     _clock.start();

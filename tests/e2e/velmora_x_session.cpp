@@ -157,6 +157,13 @@ void XSession::requestClose(xcb_window_t w) const {
     xcb_flush(_c);
 }
 
+void XSession::resize(XWindow& window, QSize size) const {
+    const uint32_t values[] = {static_cast<uint32_t>(size.width()), static_cast<uint32_t>(size.height())};
+    xcb_configure_window(_c, window.id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(_c);
+    window.geometry.setSize(size);
+}
+
 QImage XSession::grab(const XWindow& window) const {
     const auto w = static_cast<uint16_t>(window.geometry.width());
     const auto h = static_cast<uint16_t>(window.geometry.height());

@@ -48,6 +48,7 @@ public:
     std::optional<XWindow> findWindow(const QString& title) const;
     std::optional<XWindow> waitForWindow(const QString& title, int timeoutMs) const;
     void requestClose(xcb_window_t window) const;
+    void resize(XWindow& window, QSize size) const;
     // The window's own pixels, whatever lies above it.
     QImage grab(const XWindow& window) const;
 

@@ -136,11 +136,11 @@ TEST_F(WheelEndToEnd, TypedAndPastedOptionsSpinToABannerWhoseWinnerIsInTheHistor
         << velmora->output.toStdString();
 
     // Pasting: three lines (one blank) with Ctrl+V, then one more with the button.
-    QGuiApplication::clipboard()->setText(QStringLiteral("Alpha lane\n\n  Beta bay  \nGamma grove"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Alpha lane\n\n  Beta bay  \nGamma grove \U0001F332"));
     QTest::qWait(200);
     x.key(kLetterV, true);
     QTest::qWait(800);
-    EXPECT_TRUE(lastOptions(velmora->drain()).endsWith(QStringLiteral("Alpha lane | Beta bay | Gamma grove")))
+    EXPECT_TRUE(lastOptions(velmora->drain()).endsWith(QStringLiteral("Alpha lane | Beta bay | Gamma grove \U0001F332")))
         << velmora->output.toStdString();
     QGuiApplication::clipboard()->setText(QStringLiteral("Delta dunes"));
     QTest::qWait(200);
@@ -177,6 +177,11 @@ TEST_F(WheelEndToEnd, TypedAndPastedOptionsSpinToABannerWhoseWinnerIsInTheHistor
     EXPECT_EQ(newest.value(QStringLiteral("type")).toString(), QStringLiteral("wheel"));
     EXPECT_EQ(newest.value(QStringLiteral("result")).toString(), winner);
     EXPECT_EQ(newest.value(QStringLiteral("options")).toArray().size(), count);
+
+    // The narrow layout: stage on top, the banner along its bottom, the panel below.
+    x.resize(window, QSize(420, 820));
+    QTest::qWait(2500);
+    save(x.grab(*x.findWindow(QStringLiteral("Velmora"))), "wheel_narrow.png");
 }
 
 TEST_F(WheelEndToEnd, VediAndDireraHandsTypedChoicesToTheWheel) {

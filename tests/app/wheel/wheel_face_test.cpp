@@ -136,6 +136,21 @@ TEST(WheelFacePainter, TwoSlicesFillTheUpperAndLowerHalfWithLabelsAcrossTheirMid
     EXPECT_GT(lit, 4);
 }
 
+TEST(WheelFacePainter, EmojiAreDrawnInColour) {
+    // Grey slices: any saturated pixel around the label comes from the colour emoji font.
+    const QList<QColor> grey{QColor(90, 90, 90), QColor(70, 70, 70)};
+    const QImage face = WheelFacePainter::paint(grey, {QStringLiteral("\U0001F32E\U0001F32E"), "B"}, 512);
+    int coloured = 0;
+    const int cy = static_cast<int>(256 - 0.61 * 256);
+    for (int y = cy - 30; y <= cy + 30; ++y) {
+        for (int x = 256 - 60; x <= 256 + 60; ++x) {
+            const QColor c = face.pixelColor(x, y);
+            coloured += c.hsvSaturation() > 120 && c.value() > 120 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(coloured, 100);
+}
+
 TEST(WheelFacePainter, EverySliceOfThirtyTwoShowsItsColourAndBadge) {
     QList<QColor> colors;
     for (int i = 0; i < 32; ++i) {
