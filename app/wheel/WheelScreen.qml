@@ -176,6 +176,18 @@ Page {
                 anchors.margins: 8
                 active: !page.wide && wheelState.hasWinner
                 sourceComponent: bannerComponent
+                onLoaded: {
+                    item.opacity = 0
+                    item.scale = 0.82
+                    narrowEnter.target = item
+                    narrowEnter.restart()
+                }
+                ParallelAnimation {
+                    id: narrowEnter
+                    property Item target
+                    NumberAnimation { target: narrowEnter.target; property: "opacity"; to: 1; duration: 420 }
+                    NumberAnimation { target: narrowEnter.target; property: "scale"; to: 1; duration: 420; easing.type: Easing.OutBack }
+                }
             }
         }
 

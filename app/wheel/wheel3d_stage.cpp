@@ -2,10 +2,13 @@
 
 #include "app/ui/surface/surface_helpers.h"
 #include "app/wheel/wheel3d_scene.h"
+#include "engine/platform_settings.h"
 #include "scene3d/renderers/web_gl_renderer.h"
 
 #include <QCryptographicHash>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 
 #include <cmath>
 
@@ -28,6 +31,8 @@ Wheel3dStage::Wheel3dStage(QQuickItem* parent) : SurfaceView(parent) {
     applyAngleFramebufferWorkaround(*this);
     setPointerHandler([this](const SurfacePointerEvent& event) { onPointer(event); });
     setFrameCallback([this](double delta) { onFrame(delta); });
+    connect(&engine::PlatformSettings::instance(), &engine::PlatformSettings::reducedMotionChanged,
+            this, &Wheel3dStage::synchronizeReducedMotion);
     connect(this, &SurfaceView::readyChanged, this, [this] {
         if (!isReady()) {
             setStageReady(false);
@@ -67,6 +72,30 @@ void Wheel3dStage::setController(Wheel3dController* controller) {
     _lastPhase = snapshot.phase;
     _lastSelected = snapshot.selectedIndex;
     syncScene();
+    synchronizeReducedMotion();
+}
+
+void Wheel3dStage::synchronizeReducedMotion() {
+    if (_controller == nullptr || _controller->isDisposed()) {
+        return;
+    }
+    const bool wanted = engine::PlatformSettings::instance().reducedMotion();
+    if (wanted == _controller->snapshot().reducedMotion || _pendingReducedMotion == wanted) {
+        return;
+    }
+    _pendingReducedMotion = wanted;
+    QPointer<Wheel3dStage> self(this);
+    QTimer::singleShot(0, this, [self, wanted] {
+        if (!self || self->_pendingReducedMotion != wanted) {
+            return;
+        }
+        self->_pendingReducedMotion.reset();
+        Wheel3dController* controller = self->_controller;
+        if (controller != nullptr && !controller->isDisposed() &&
+            controller->snapshot().reducedMotion != wanted) {
+            controller->setReducedMotion(wanted);
+        }
+    });
 }
 
 quint64 Wheel3dStage::revisionOf(const QList<Wheel3dSlice>& slices) {

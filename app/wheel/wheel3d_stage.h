@@ -80,6 +80,8 @@ private:
     void syncScene();
     void setStageReady(bool ready);
     void updateRunning();
+    // Hands the platform's reduced-motion preference to the kinematics after the frame.
+    void synchronizeReducedMotion();
     bool isLively() const;
     static quint64 revisionOf(const QList<Wheel3dSlice>& slices);
 
@@ -97,6 +99,7 @@ private:
     int _lastSelected = -1;
     QElapsedTimer _clock;
     double _idleSeconds = 0;
+    std::optional<bool> _pendingReducedMotion;
 };
 
 } // namespace velmora

@@ -9,6 +9,7 @@
 #include "app/services/history_service.h"
 #include "app/services/share_card_service.h"
 #include "app/ui/navigation/navigator.h"
+#include "app/ui/share/share_context_for_item.h"
 #include "app/wheel/wheel3d_stage.h"
 #include "app/wheel/wheel_face_label.h"
 #include "app/wheel/wheel_face_painter.h"
@@ -662,21 +663,7 @@ void WheelScreenState::shareWinner(QQuickItem* captureItem) {
         co_await qCoro(grab.data(), &QQuickItemGrabResult::ready);
         co_return grab->image();
     };
-    ShareContext context;
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (item && item->window() != nullptr) {
-        screen = item->window()->screen();
-        if (item->width() > 0 && item->height() > 0) {
-            context.viewRect = QRectF(item->mapToGlobal(QPointF(0, 0)), item->size());
-        }
-    }
-    if (screen != nullptr) {
-        context.screenRect = screen->geometry();
-    }
-    context.isShown = [item] { return item && item->window() != nullptr && item->isVisible(); };
-    context.showSnackBar = [](const QString& message, int durationMs) {
-        Navigator::instance().showSnackBar(message, durationMs);
-    };
+    ShareContext context = shareContextForItem(captureItem);
     detach([](ShareContext context, ShareRequest request) -> QCoro::Task<void> {
         co_await ShareCardService::instance().shareResult(std::move(context), std::move(request));
     }(std::move(context), std::move(request)),
