@@ -9,6 +9,8 @@ import Velmora.App
 Page {
     id: page
     objectName: "snapDecideScreen"
+    title: editor.title
+    Accessible.name: title
 
     readonly property alias editorState: editor
 
@@ -27,6 +29,7 @@ Page {
             objectName: "snapDoneButton"
             enabled: editor.canStart
             Accessible.name: editor.doneLabel
+            Accessible.onPressAction: if (enabled) clicked()
             onClicked: editor.proceedToWheel()
             contentItem: RowLayout {
                 spacing: 6
@@ -97,6 +100,7 @@ Page {
                 objectName: "snapAddButton"
                 enabled: editor.canAdd
                 Accessible.name: "Add item"
+                Accessible.onPressAction: if (enabled) clicked()
                 ToolTip.visible: hovered
                 ToolTip.text: "Add item"
                 onClicked: if (editor.addItem(input.text)) input.text = ""
@@ -148,8 +152,8 @@ Page {
                         ToolButton {
                             id: handle
                             objectName: "snapDragHandle"
-                            Accessible.name: "Move " + row.modelData
-                            Accessible.description: "Up and down arrows move the item"
+                            Accessible.name: "Move"
+                            Accessible.description: row.modelData
                             Keys.onUpPressed: editor.moveItem(row.index, row.index - 1)
                             Keys.onDownPressed: editor.moveItem(row.index, row.index + 1)
                             contentItem: MaterialIcon { name: "drag_handle"; size: 22; color: "grey" }
@@ -177,6 +181,8 @@ Page {
                         ToolButton {
                             objectName: "snapEditButton"
                             Accessible.name: "Edit"
+                            Accessible.description: row.modelData
+                            Accessible.onPressAction: clicked()
                             ToolTip.visible: hovered
                             ToolTip.text: "Edit"
                             onClicked: editDialog.openFor(row.index, row.modelData)
@@ -185,6 +191,8 @@ Page {
                         ToolButton {
                             objectName: "snapRemoveButton"
                             Accessible.name: "Remove"
+                            Accessible.description: row.modelData
+                            Accessible.onPressAction: clicked()
                             ToolTip.visible: hovered
                             ToolTip.text: "Remove"
                             onClicked: editor.removeItem(row.index)
@@ -195,7 +203,7 @@ Page {
             }
         }
 
-        Button {
+        AppButton {
             objectName: "snapSpinButton"
             Layout.fillWidth: true
             enabled: editor.canStart
@@ -254,14 +262,14 @@ Page {
             close()
         }
         footer: DialogButtonBox {
-            Button {
+            AppButton {
                 objectName: "snapEditCancel"
                 text: "Cancel"
                 flat: true
                 font.capitalization: Font.MixedCase
                 onClicked: editDialog.close()
             }
-            Button {
+            AppButton {
                 objectName: "snapEditSave"
                 text: "Save"
                 flat: true

@@ -10,6 +10,8 @@ import Velmora.App
 Page {
     id: page
     objectName: "wheelScreen"
+    title: wheelState.title
+    Accessible.name: title
 
     property var options: []
     property string mode: "wheel"
@@ -68,10 +70,16 @@ Page {
     header: PageAppBar {
         title: ""
         JuiceTitle {
+            id: juiceTitle
             parent: page.header
             anchors.centerIn: parent
             text: wheelState.title
             accent: page.accent
+            Accessible.ignored: true
+        }
+        HeadingMark {
+            parent: page.header
+            label: juiceTitle
         }
     }
 
@@ -283,6 +291,7 @@ Page {
                     checked: wheelState.removeWinnerAfterSpin
                     enabled: !wheelState.busy
                     Accessible.name: text
+                    Accessible.onPressAction: if (enabled) { toggle(); toggled() }
                     onToggled: wheelState.removeWinnerAfterSpin = checked
                     font.capitalization: Font.MixedCase
                 }
@@ -332,7 +341,8 @@ Page {
                             }
                             IconAction {
                                 objectName: "wheelRemoveOptionButton"
-                                text: "Remove " + modelData
+                                text: "Remove option"
+                                Accessible.description: modelData
                                 iconName: "close"
                                 iconSize: 20
                                 enabled: !wheelState.busy
