@@ -101,6 +101,17 @@ void BM_WheelFaceRepaint32(benchmark::State& state) {
 }
 BENCHMARK(BM_WheelFaceRepaint32)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 
+// The share of the labels: the same face with every label empty.
+void BM_WheelFaceRepaint32WithoutLabels(benchmark::State& state) {
+    const QList<QColor> colors = colours(32);
+    const QStringList empty(32, QString());
+    for (auto _ : state) {
+        const QImage picture = WheelFacePainter::paint(colors, empty, 1024);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+BENCHMARK(BM_WheelFaceRepaint32WithoutLabels)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
