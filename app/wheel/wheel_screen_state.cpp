@@ -507,6 +507,8 @@ void WheelScreenState::onWheelMotionChanged(Wheel3dMotionPhase phase) {
         return;
     }
     const Wheel3dSnapshot snapshot = _controller->snapshot();
+    static const char* const kPhaseNames[] = {"idle", "dragging", "coasting", "settling"};
+    qCDebug(lcWheel) << "phase:" << kPhaseNames[static_cast<int>(phase)];
     const bool wasMatrix = _matrixActive;
     if (phase == Wheel3dMotionPhase::Coasting && !_winner &&
         WheelScreenRules::shouldTriggerMatrix(snapshot.angularVelocity)) {

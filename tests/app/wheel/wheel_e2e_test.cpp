@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -156,8 +157,20 @@ TEST_F(WheelEndToEnd, TypedAndPastedOptionsSpinToABannerWhoseWinnerIsInTheHistor
 
     // Flick the rim counter-clockwise, fast.
     const QPointF centre(8 + (1280 - 16 - 470 - 12) / 2.0, 56 + (800 - 56 - 8) / 2.0);
-    x.drag(window, arc(centre, 210, std::numbers::pi / 2, 1.6, 8), 12);
-    QTest::qWait(350);
+    // A loaded machine may deliver the drag too slowly for a spin: flick again then.
+    bool coasting = false;
+    for (int attempt = 0; attempt < 3 && !coasting; ++attempt) {
+        const qsizetype seen = velmora->drain().size();
+        x.drag(window, arc(centre, 210, std::numbers::pi / 2, 1.6, 8), 12);
+        QElapsedTimer timer;
+        timer.start();
+        while (!coasting && timer.elapsed() < 4000) {
+            QTest::qWait(20);
+            coasting = velmora->drain().mid(seen).contains(QStringLiteral("phase: coasting"));
+        }
+    }
+    ASSERT_TRUE(coasting) << velmora->output.toStdString();
+    QTest::qWait(250);
     save(x.grab(window), "wheel_spinning.png");
 
     ASSERT_TRUE(waitForLog(QStringLiteral("winner shown:"), 30000)) << velmora->output.toStdString();
