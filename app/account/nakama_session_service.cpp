@@ -1,0 +1,375 @@
+#include "app/account/nakama_session_service.h"
+
+#include "app/account/account_http_errors.h"
+#include "app/account/bounded_account_http_client.h"
+#include "app/account/nakama_account_deletion_failed.h"
+#include "app/account/nakama_rpc.h"
+#include "app/account/nakama_session_claims.h"
+#include "app/account/nakama_session_reauthentication_required.h"
+#include "app/account/nakama_session_refresh_refused.h"
+#include "app/account/nakama_session_storage_exception.h"
+#include "app/account/nakama_session_superseded.h"
+#include "app/account/revocation_identity.h"
+#include "app/platform/errors.h"
+#include "app/services/device_id_service.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+namespace velmora {
+namespace {
+
+constexpr qsizetype kMaxDeletionReplyBytes = 8192;
+constexpr qsizetype kMaxDisplayNameCodePoints = 32;
+
+bool sameSession(const NakamaSession& a, const NakamaSession& b) {
+    return a.userId() == b.userId() && a.token() == b.token() &&
+           a.refreshToken() == b.refreshToken();
+}
+
+bool isGuest(const NakamaSession& session) {
+    return session.vars().value(QStringLiteral("identity")) == QLatin1String("guest");
+}
+
+// The reason a deletion failed: the kind of failure, never its text.
+QString failureKind(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AccountHttpTimeout&) {
+        return QStringLiteral("AccountHttpTimeout");
+    } catch (const AccountHttpAborted&) {
+        return QStringLiteral("AccountHttpAborted");
+    } catch (const AccountHttpTransportError&) {
+        return QStringLiteral("AccountHttpTransportError");
+    } catch (const FormatError&) {
+        return QStringLiteral("FormatError");
+    } catch (const StateError&) {
+        return QStringLiteral("StateError");
+    } catch (...) {
+        return QStringLiteral("Exception");
+    }
+}
+
+NakamaSession::Vars guestVars() {
+    return {{QStringLiteral("identity"), QStringLiteral("guest")}};
+}
+
+NakamaGuestCredential makeGuestCredential() {
+    auto deviceIds = std::make_shared<DeviceIdService>();
+    return NakamaGuestCredential([deviceIds] { return deviceIds->get(); }, makeUuid4);
+}
+
+} // namespace
+
+NakamaSessionService::NakamaSessionService(const NakamaEndpoint& endpoint, Timeouts timeouts)
+    : _endpoint(endpoint), _timeouts(timeouts), _guestCredential(makeGuestCredential()),
+      _client(NakamaClient::registered(kClientName, endpoint)) {}
+
+std::shared_ptr<NakamaSessionService> NakamaSessionService::create(const NakamaEndpoint& endpoint) {
+    return create(endpoint, Timeouts());
+}
+
+std::shared_ptr<NakamaSessionService> NakamaSessionService::create(const NakamaEndpoint& endpoint,
+                                                                   Timeouts timeouts) {
+    return std::shared_ptr<NakamaSessionService>(new NakamaSessionService(endpoint, timeouts));
+}
+
+bool NakamaSessionService::expiresWithin(const NakamaSession& session,
+                                         std::chrono::seconds margin) {
+    return session.expiresAt() < QDateTime::currentDateTimeUtc().addSecs(margin.count());
+}
+
+QCoro::Task<NakamaSession> NakamaSessionService::ensureSession() {
+    const auto self = shared_from_this();
+    if (_current && !expiresWithin(*_current, kRefreshMargin)) {
+        co_return NakamaSession(*_current);
+    }
+    if (!_ensureInFlight) {
+        const quint64 serial = ++_ensureSerial;
+        SharedTask<NakamaSession> attempt =
+            SharedTask<NakamaSession>::start(restoreRefreshOrAuthenticate(), [this, serial] {
+                if (_ensureSerial == serial) {
+                    _ensureInFlight.reset();
+                }
+            });
+        if (!attempt.done()) {
+            _ensureInFlight = attempt;
+        }
+        co_return co_await attempt.result();
+    }
+    const SharedTask<NakamaSession> attempt = *_ensureInFlight;
+    co_return co_await attempt.result();
+}
+
+QCoro::Task<NakamaSession> NakamaSessionService::restoreRefreshOrAuthenticate() {
+    const auto self = shared_from_this();
+    quint64 revision = _revision;
+    std::optional<NakamaSession> stored = _current;
+    if (!stored) {
+        stored = co_await _store.read();
+    }
+    const auto replaced = [&]() -> std::optional<NakamaSession> {
+        if (_revision == revision) {
+            return std::nullopt;
+        }
+        if (_current) {
+            return _current;
+        }
+        throw NakamaSessionSuperseded();
+    };
+    if (auto newer = replaced()) {
+        co_return *newer;
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (stored && !stored->isRefreshExpired(now)) {
+        bool failed = false;
+        try {
+            if (expiresWithin(*stored, kRefreshMargin)) {
+                co_return co_await refreshSession(*stored);
+            }
+            _current = stored;
+            qInfo().noquote() << "[NakamaSession] Restored the stored session.";
+            co_return NakamaSession(*stored);
+        } catch (...) {
+            failed = true;
+        }
+        if (failed) {
+            if (_current && !sameSession(*_current, *stored)) {
+                co_return NakamaSession(*_current);
+            }
+            if (auto newer = replaced()) {
+                co_return *newer;
+            }
+            co_await discardStored(*stored, revision);
+        }
+    } else if (stored) {
+        co_await discardStored(*stored, revision);
+    }
+    if (auto newer = replaced()) {
+        co_return *newer;
+    }
+    co_return co_await authenticateGuest();
+}
+
+QCoro::Task<void> NakamaSessionService::discardStored(NakamaSession stored, quint64& revision) {
+    if (!isGuest(stored)) {
+        _current = stored;
+        qInfo().noquote() << "[NakamaSession] The stored account session needs a new sign-in.";
+        throw NakamaSessionReauthenticationRequired();
+    }
+    _current.reset();
+    revision = ++_revision;
+    co_await _store.clear();
+}
+
+QCoro::Task<NakamaSession> NakamaSessionService::authenticateGuest() {
+    const auto self = shared_from_this();
+    const quint64 revision = _revision;
+    const QString credential = co_await _guestCredential.get();
+    const NakamaSession session = co_await _client->authenticateDevice(
+        credential, true, guestVars(), _timeouts.call);
+    NakamaSession saved =
+        co_await saveSession(NakamaSessionClaims::restoreIdentityVars(session), revision);
+    qInfo().noquote() << "[NakamaSession] Guest session started.";
+    co_return saved;
+}
+
+QCoro::Task<NakamaSession> NakamaSessionService::refreshSession(NakamaSession session) {
+    const auto self = shared_from_this();
+    if (session.refreshToken().isEmpty() ||
+        session.isRefreshExpired(QDateTime::currentDateTimeUtc())) {
+        throw NakamaSessionRefreshRefused("Nakama session cannot be refreshed");
+    }
+    if (_current && _current->userId() != session.userId()) {
+        throw NakamaSessionRefreshRefused(
+            "Nakama session belongs to a subject this device has replaced");
+    }
+    const quint64 revision = _revision;
+    const NakamaSession refreshed = NakamaSessionClaims::restoreIdentityVars(
+        co_await _client->sessionRefresh(session, _timeouts.call));
+    if (refreshed.userId() != session.userId()) {
+        throw NakamaSessionRefreshRefused("Nakama refresh changed the session subject");
+    }
+    NakamaSession saved = co_await saveSession(refreshed, revision);
+    qInfo().noquote() << "[NakamaSession] Session refreshed.";
+    co_return saved;
+}
+
+QCoro::Task<NakamaSession> NakamaSessionService::saveSession(
+    NakamaSession session, std::optional<quint64> expectedRevision) {
+    const auto self = shared_from_this();
+    if (session.token().isEmpty() || session.refreshToken().isEmpty()) {
+        throw FormatError("Nakama returned an invalid session");
+    }
+    co_return co_await _chain.append<NakamaSession>(
+        [this, session, expectedRevision]() -> QCoro::Task<NakamaSession> {
+            if (expectedRevision && _revision != *expectedRevision) {
+                throw NakamaSessionSuperseded();
+            }
+            refuseRevokedSession(session);
+            ++_revision;
+            co_await _store.write(session);
+            _current = session;
+            co_return NakamaSession(session);
+        });
+}
+
+void NakamaSessionService::refuseRevokedSession(const NakamaSession& session) const {
+    const std::optional<RevocationIdentity> identity = RevocationIdentity::of(session);
+    const bool revoked = identity
+                             ? _revokedLineageKeys.contains(identity->lineageKey)
+                             : _revokedUserKeys.contains(RevocationIdentity::userKeyOf(session.userId()));
+    if (revoked) {
+        throw NakamaSessionSuperseded();
+    }
+}
+
+QCoro::Task<NakamaSession> NakamaSessionService::commitSession(NakamaSession candidate) {
+    const auto self = shared_from_this();
+    co_return co_await saveSession(NakamaSessionClaims::restoreIdentityVars(candidate),
+                                   std::nullopt);
+}
+
+QCoro::Task<NakamaSession> NakamaSessionService::authenticateTicketDetached(QString ticket) {
+    const auto self = shared_from_this();
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]{24,512}$"));
+    if (!pattern.match(ticket).hasMatch()) {
+        throw FormatError("Invalid one-use Nakama ticket");
+    }
+    const NakamaSession session =
+        co_await _client->authenticateCustom(ticket, true, _timeouts.call);
+    co_return NakamaSessionClaims::restoreIdentityVars(session);
+}
+
+QCoro::Task<void> NakamaSessionService::logoutBestEffort(NakamaSession session) {
+    const auto self = shared_from_this();
+    try {
+        co_await _chain.append<void>([this, session]() -> QCoro::Task<void> {
+            const std::optional<RevocationIdentity> identity = RevocationIdentity::of(session);
+            if (!identity) {
+                co_return;
+            }
+            std::optional<NakamaSession> stored;
+            try {
+                stored = co_await _store.read();
+            } catch (...) {
+                co_return;
+            }
+            for (const std::optional<NakamaSession>& held : {_current, stored}) {
+                if (held && held->userId() == session.userId()) {
+                    const std::optional<RevocationIdentity> heldIdentity = RevocationIdentity::of(*held);
+                    if (!heldIdentity || heldIdentity->lineageKey == identity->lineageKey) {
+                        co_return;
+                    }
+                }
+            }
+            if (_revokedLineageKeys.size() >= kMaxRevokedLineages &&
+                !_revokedLineageKeys.contains(identity->lineageKey)) {
+                co_return;
+            }
+            _revokedLineageKeys.insert(identity->lineageKey);
+            _revokedUserKeys.insert(identity->userKey);
+            try {
+                co_await _client->sessionLogout(session, _timeouts.logout);
+                qInfo().noquote() << "[NakamaSession] A superseded session was logged out.";
+            } catch (...) {
+            }
+        });
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> NakamaSessionService::endSession() {
+    const auto self = shared_from_this();
+    co_await _chain.append<void>([this]() -> QCoro::Task<void> {
+        ++_revision;
+        _ensureInFlight.reset();
+        ++_ensureSerial;
+        _current.reset();
+        co_await _store.clear();
+    });
+}
+
+QCoro::Task<void> NakamaSessionService::retireGuest() {
+    const auto self = shared_from_this();
+    co_await _guestCredential.rotate();
+}
+
+std::optional<QString> NakamaSessionService::safeDisplayName(const std::optional<QString>& name) {
+    if (!name) {
+        return std::nullopt;
+    }
+    QString text = name->trimmed();
+    text.removeIf([](QChar c) { return c.unicode() <= 0x1F || c.unicode() == 0x7F; });
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    const QList<uint> codePoints = text.toUcs4();
+    if (codePoints.size() <= kMaxDisplayNameCodePoints) {
+        return text;
+    }
+    const QList<uint> kept = codePoints.first(kMaxDisplayNameCodePoints);
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(kept.constData()), kept.size());
+}
+
+QCoro::Task<std::optional<QString>> NakamaSessionService::readDisplayName(NakamaSession session) {
+    const auto self = shared_from_this();
+    try {
+        const std::optional<QString> name =
+            co_await _client->readDisplayName(session, _timeouts.call);
+        co_return safeDisplayName(name);
+    } catch (...) {
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> NakamaSessionService::deleteAccount(NakamaSession session) {
+    const auto self = shared_from_this();
+    if (session.token().isEmpty()) {
+        throw NakamaAccountDeletionFailed(QString::fromLatin1("no signed-in session"), std::nullopt);
+    }
+    BoundedAccountHttpClient http(kMaxDeletionReplyBytes, _timeouts.call);
+    QUrl url = _client->baseUrl();
+    url.setPath(QString::fromLatin1("/v2/account"));
+    AccountHttpRequest request{"DELETE",
+                               url,
+                               {{"Authorization", "Bearer " + session.token().toUtf8()},
+                                {"Accept", "application/json"},
+                                {"Cache-Control", "no-store"}},
+                               {}};
+    int status = 0;
+    std::exception_ptr failure;
+    try {
+        status = (co_await http.send(std::move(request))).status;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    http.close();
+    if (failure) {
+        throw NakamaAccountDeletionFailed(failureKind(failure), std::nullopt);
+    }
+    if (status != 200) {
+        throw NakamaAccountDeletionFailed(QString::fromLatin1("HTTP %1").arg(status), status);
+    }
+    qInfo().noquote() << "[NakamaSession] The player account was deleted.";
+}
+
+QCoro::Task<nlohmann::ordered_json> NakamaSessionService::callJsonRpc(
+    QString id, NakamaSession session, std::optional<nlohmann::ordered_json> payload) {
+    const auto self = shared_from_this();
+    if (session.token().isEmpty()) {
+        throw StateError("Cannot call a Nakama RPC without a session");
+    }
+    if (!validNakamaRpcId(id)) {
+        throw FormatError("Invalid Nakama RPC identifier");
+    }
+    if (nakamaRpcPayloadText(payload).size() > kMaxNakamaRpcRequestBytes) {
+        throw FormatError("Nakama RPC request is too large");
+    }
+    const qsizetype limit = nakamaRpcReplyLimit(id);
+    const std::optional<QString> reply = co_await _client->rpc(
+        id, nakamaRpcWirePayload(payload), session, _timeouts.call, limit);
+    co_return parseNakamaRpcReply(reply, limit);
+}
+
+} // namespace velmora
