@@ -7,6 +7,25 @@
 #include <QRegularExpression>
 
 namespace velmora {
+namespace {
+
+AccountHttpRequest ticketRequest(const QUrl& endpoint, const QString& accessToken) {
+    AccountHttpRequest request;
+    request.method = "POST";
+    request.url = endpoint;
+    const auto header = [&](const char* name, const QByteArray& value) {
+        request.headers.append(qMakePair(QByteArray(name), value));
+    };
+    header("Authorization", "Bearer " + accessToken.toUtf8());
+    header("Accept", "application/json");
+    header("Content-Type", "application/json");
+    header("Cache-Control", "no-store");
+    header("Pragma", "no-cache");
+    request.body = QByteArrayLiteral("{\"app_id\":\"velmora\"}");
+    return request;
+}
+
+} // namespace
 
 HttpNakamaTicketClient::HttpNakamaTicketClient(AppPlatformAccountConfig config,
                                                std::chrono::milliseconds timeout)
@@ -38,14 +57,7 @@ QCoro::Task<QString> HttpNakamaTicketClient::exchange(QString accessToken) {
     const auto http = std::make_shared<BoundedAccountHttpClient>(kMaxTicketResponseBytes, _timeout,
                                                                  _config.issuer());
     shared->open.insert(http);
-    AccountHttpRequest request{"POST",
-                               _config.ticketEndpoint(),
-                               {{"Authorization", "Bearer " + accessToken.toUtf8()},
-                                {"Accept", "application/json"},
-                                {"Content-Type", "application/json"},
-                                {"Cache-Control", "no-store"},
-                                {"Pragma", "no-cache"}},
-                               QByteArrayLiteral("{\"app_id\":\"velmora\"}")};
+    AccountHttpRequest request = ticketRequest(_config.ticketEndpoint(), accessToken);
     std::exception_ptr failure;
     std::optional<AccountHttpResponse> response;
     try {

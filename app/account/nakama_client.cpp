@@ -97,36 +97,77 @@ nlohmann::ordered_json varsJson(const NakamaSession::Vars& vars) {
     return object;
 }
 
+// One REST call; built outside the coroutines (GCC 12 mishandles braced
+// temporaries inside coroutine bodies).
 struct Call {
     QByteArray method;
     QString path;
     QUrlQuery query;
     QByteArray authorization;
     QByteArray body;
-    std::chrono::milliseconds timeout;
-    qsizetype maxReplyBytes;
+    std::chrono::milliseconds timeout{0};
+    qsizetype maxReplyBytes = 0;
 };
 
-QCoro::Task<AccountHttpResponse> exchange(QUrl base, Call call) {
+AccountHttpRequest requestFor(const QUrl& base, const Call& call) {
     QUrl url = base;
     url.setPath(call.path);
     if (!call.query.isEmpty()) {
         url.setQuery(call.query);
     }
-    AccountHttpRequest request{call.method, url,
-                               {{"Authorization", call.authorization},
-                                {"Accept", "application/json"},
-                                {"Cache-Control", "no-store"}},
-                               call.body};
+    AccountHttpRequest request;
+    request.method = call.method;
+    request.url = url;
+    request.headers.append(qMakePair(QByteArray("Authorization"), call.authorization));
+    request.headers.append(qMakePair(QByteArray("Accept"), QByteArray("application/json")));
+    request.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("no-store")));
     if (!call.body.isEmpty()) {
         request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
     }
+    request.body = call.body;
+    return request;
+}
+
+QCoro::Task<AccountHttpResponse> exchange(QUrl base, Call call) {
+    AccountHttpRequest request = requestFor(base, call);
     BoundedAccountHttpClient http(call.maxReplyBytes, call.timeout);
     AccountHttpResponse response = co_await http.send(std::move(request));
     if (response.status != 200) {
         throwServerError(response);
     }
     co_return response;
+}
+
+QUrlQuery createQuery(bool create) {
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("create"), create ? QStringLiteral("true") : QStringLiteral("false"));
+    return query;
+}
+
+Call call(QByteArray method, const char* path, QUrlQuery query, QByteArray authorization,
+          QByteArray body, std::chrono::milliseconds timeout, qsizetype maxReplyBytes) {
+    Call result;
+    result.method = std::move(method);
+    result.path = QString::fromLatin1(path);
+    result.query = std::move(query);
+    result.authorization = std::move(authorization);
+    result.body = std::move(body);
+    result.timeout = timeout;
+    result.maxReplyBytes = maxReplyBytes;
+    return result;
+}
+
+std::optional<QString> displayNameOf(const AccountHttpResponse& response) {
+    const nlohmann::ordered_json reply = objectReply(response);
+    const auto user = reply.find("user");
+    if (user == reply.end() || !user->is_object()) {
+        throw FormatError("Nakama returned an invalid reply");
+    }
+    return textMember(*user, "display_name");
+}
+
+std::optional<QString> payloadOf(const AccountHttpResponse& response) {
+    return textMember(objectReply(response), "payload");
 }
 
 QByteArray bearer(const NakamaSession& session) {
@@ -136,6 +177,45 @@ QByteArray bearer(const NakamaSession& session) {
 QHash<QString, std::shared_ptr<NakamaClient>>& registry() {
     static QHash<QString, std::shared_ptr<NakamaClient>> clients;
     return clients;
+}
+
+Call deviceCall(const QByteArray& basic, const QString& id, bool create, const NakamaSession::Vars& vars,
+                              std::chrono::milliseconds timeout) {
+    const nlohmann::ordered_json body{{"id", id.toStdString()}, {"vars", varsJson(vars)}};
+    return call("POST", "/v2/account/authenticate/device", createQuery(create),
+                basic, compact(body), timeout, kMaxSessionReplyBytes);
+}
+
+Call customCall(const QByteArray& basic, const QString& id, bool create,
+                              std::chrono::milliseconds timeout) {
+    const nlohmann::ordered_json body{{"id", id.toStdString()}};
+    return call("POST", "/v2/account/authenticate/custom", createQuery(create),
+                basic, compact(body), timeout, kMaxSessionReplyBytes);
+}
+
+Call refreshCall(const QByteArray& basic, const NakamaSession& session,
+                               std::chrono::milliseconds timeout) {
+    const nlohmann::ordered_json body{{"token", session.refreshToken().toStdString()},
+                                      {"vars", varsJson(session.vars())}};
+    return call("POST", "/v2/account/session/refresh", {}, basic, compact(body),
+                timeout, kMaxSessionReplyBytes);
+}
+
+Call logoutCall(const NakamaSession& session,
+                              std::chrono::milliseconds timeout) {
+    const nlohmann::ordered_json body{{"token", session.token().toStdString()},
+                                      {"refresh_token", session.refreshToken().toStdString()}};
+    return call("POST", "/v2/session/logout", {}, bearer(session), compact(body), timeout,
+                kMaxAccountReplyBytes);
+}
+
+Call rpcCall(const QString& id, const QByteArray& wirePayload,
+                           const NakamaSession& session, std::chrono::milliseconds timeout,
+                           qsizetype maxPayloadBytes) {
+    Call result = call("POST", "/v2/rpc/", {}, bearer(session), wirePayload, timeout,
+                       maxPayloadBytes * kRpcEscapeFactor + kRpcEnvelopeSlack);
+    result.path += id;
+    return result;
 }
 
 } // namespace
@@ -165,67 +245,45 @@ QByteArray NakamaClient::basicAuthorization() const {
 QCoro::Task<NakamaSession> NakamaClient::authenticateDevice(QString id, bool create,
                                                             NakamaSession::Vars vars,
                                                             std::chrono::milliseconds timeout) {
-    QUrlQuery query;
-    query.addQueryItem(QString::fromLatin1("create"), create ? QString::fromLatin1("true") : QString::fromLatin1("false"));
-    const nlohmann::ordered_json body{{"id", id.toStdString()}, {"vars", varsJson(vars)}};
-    const AccountHttpResponse response = co_await exchange(
-        _baseUrl, {"POST", QString::fromLatin1("/v2/account/authenticate/device"), query,
-                   basicAuthorization(), compact(body), timeout, kMaxSessionReplyBytes});
+    Call request = deviceCall(basicAuthorization(), id, create, vars, timeout);
+    const AccountHttpResponse response = co_await exchange(_baseUrl, std::move(request));
     co_return sessionFrom(response);
 }
 
 QCoro::Task<NakamaSession> NakamaClient::authenticateCustom(QString id, bool create,
                                                             std::chrono::milliseconds timeout) {
-    QUrlQuery query;
-    query.addQueryItem(QString::fromLatin1("create"), create ? QString::fromLatin1("true") : QString::fromLatin1("false"));
-    const nlohmann::ordered_json body{{"id", id.toStdString()}};
-    const AccountHttpResponse response = co_await exchange(
-        _baseUrl, {"POST", QString::fromLatin1("/v2/account/authenticate/custom"), query,
-                   basicAuthorization(), compact(body), timeout, kMaxSessionReplyBytes});
+    Call request = customCall(basicAuthorization(), id, create, timeout);
+    const AccountHttpResponse response = co_await exchange(_baseUrl, std::move(request));
     co_return sessionFrom(response);
 }
 
 QCoro::Task<NakamaSession> NakamaClient::sessionRefresh(NakamaSession session,
                                                         std::chrono::milliseconds timeout) {
-    const nlohmann::ordered_json body{{"token", session.refreshToken().toStdString()},
-                                      {"vars", varsJson(session.vars())}};
-    const AccountHttpResponse response = co_await exchange(
-        _baseUrl, {"POST", QString::fromLatin1("/v2/account/session/refresh"), {},
-                   basicAuthorization(), compact(body), timeout, kMaxSessionReplyBytes});
+    Call request = refreshCall(basicAuthorization(), session, timeout);
+    const AccountHttpResponse response = co_await exchange(_baseUrl, std::move(request));
     co_return sessionFrom(response);
 }
 
 QCoro::Task<void> NakamaClient::sessionLogout(NakamaSession session,
                                               std::chrono::milliseconds timeout) {
-    const nlohmann::ordered_json body{{"token", session.token().toStdString()},
-                                      {"refresh_token", session.refreshToken().toStdString()}};
-    co_await exchange(_baseUrl, {"POST", QString::fromLatin1("/v2/session/logout"), {},
-                                 bearer(session), compact(body), timeout, kMaxAccountReplyBytes});
+    Call request = logoutCall(session, timeout);
+    co_await exchange(_baseUrl, std::move(request));
 }
 
 QCoro::Task<std::optional<QString>> NakamaClient::readDisplayName(
     NakamaSession session, std::chrono::milliseconds timeout) {
-    const AccountHttpResponse response =
-        co_await exchange(_baseUrl, {"GET", QString::fromLatin1("/v2/account"), {}, bearer(session),
-                                     {}, timeout, kMaxAccountReplyBytes});
-    const nlohmann::ordered_json reply = objectReply(response);
-    const auto user = reply.find("user");
-    if (user == reply.end() || !user->is_object()) {
-        throw FormatError("Nakama returned an invalid reply");
-    }
-    co_return textMember(*user, "display_name");
+    Call request = call("GET", "/v2/account", {}, bearer(session), {}, timeout, kMaxAccountReplyBytes);
+    const AccountHttpResponse response = co_await exchange(_baseUrl, std::move(request));
+    co_return displayNameOf(response);
 }
 
 QCoro::Task<std::optional<QString>> NakamaClient::rpc(QString id, QByteArray wirePayload,
                                                       NakamaSession session,
                                                       std::chrono::milliseconds timeout,
                                                       qsizetype maxPayloadBytes) {
-    const qsizetype cap = maxPayloadBytes * kRpcEscapeFactor + kRpcEnvelopeSlack;
-    const AccountHttpResponse response = co_await exchange(
-        _baseUrl, {"POST", QString::fromLatin1("/v2/rpc/") + id, {}, bearer(session),
-                   std::move(wirePayload), timeout, cap});
-    const nlohmann::ordered_json reply = objectReply(response);
-    co_return textMember(reply, "payload");
+    Call request = rpcCall(id, wirePayload, session, timeout, maxPayloadBytes);
+    const AccountHttpResponse response = co_await exchange(_baseUrl, std::move(request));
+    co_return payloadOf(response);
 }
 
 } // namespace velmora

@@ -54,6 +54,28 @@ NakamaSession::Vars guestVars() {
     return {{QStringLiteral("identity"), QStringLiteral("guest")}};
 }
 
+// Whether `held` is a session of the same user whose lineage is unknown or
+// the same: then that lineage is still in use on this device.
+bool lineageInUse(const std::optional<NakamaSession>& held, const NakamaSession& session,
+                  const RevocationIdentity& identity) {
+    if (!held || held->userId() != session.userId()) {
+        return false;
+    }
+    const std::optional<RevocationIdentity> heldIdentity = RevocationIdentity::of(*held);
+    return !heldIdentity || heldIdentity->lineageKey == identity.lineageKey;
+}
+
+AccountHttpRequest deletionRequest(QUrl url, const NakamaSession& session) {
+    url.setPath(QStringLiteral("/v2/account"));
+    AccountHttpRequest request;
+    request.method = "DELETE";
+    request.url = url;
+    request.headers.append(qMakePair(QByteArray("Authorization"), "Bearer " + session.token().toUtf8()));
+    request.headers.append(qMakePair(QByteArray("Accept"), QByteArray("application/json")));
+    request.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("no-store")));
+    return request;
+}
+
 NakamaGuestCredential makeGuestCredential() {
     auto deviceIds = std::make_shared<DeviceIdService>();
     return NakamaGuestCredential([deviceIds] { return deviceIds->get(); }, makeUuid4);
@@ -166,10 +188,11 @@ QCoro::Task<NakamaSession> NakamaSessionService::authenticateGuest() {
     const auto self = shared_from_this();
     const quint64 revision = _revision;
     const QString credential = co_await _guestCredential.get();
-    const NakamaSession session = co_await _client->authenticateDevice(
-        credential, true, guestVars(), _timeouts.call);
-    NakamaSession saved =
-        co_await saveSession(NakamaSessionClaims::restoreIdentityVars(session), revision);
+    NakamaSession::Vars vars = guestVars();
+    const NakamaSession session =
+        co_await _client->authenticateDevice(credential, true, std::move(vars), _timeouts.call);
+    NakamaSession withIdentity = NakamaSessionClaims::restoreIdentityVars(session);
+    NakamaSession saved = co_await saveSession(std::move(withIdentity), revision);
     qInfo().noquote() << "[NakamaSession] Guest session started.";
     co_return saved;
 }
@@ -201,17 +224,17 @@ QCoro::Task<NakamaSession> NakamaSessionService::saveSession(
     if (session.token().isEmpty() || session.refreshToken().isEmpty()) {
         throw FormatError("Nakama returned an invalid session");
     }
-    co_return co_await _chain.append<NakamaSession>(
-        [this, session, expectedRevision]() -> QCoro::Task<NakamaSession> {
-            if (expectedRevision && _revision != *expectedRevision) {
-                throw NakamaSessionSuperseded();
-            }
-            refuseRevokedSession(session);
-            ++_revision;
-            co_await _store.write(session);
-            _current = session;
-            co_return NakamaSession(session);
-        });
+    auto step = [this, session, expectedRevision]() -> QCoro::Task<NakamaSession> {
+        if (expectedRevision && _revision != *expectedRevision) {
+            throw NakamaSessionSuperseded();
+        }
+        refuseRevokedSession(session);
+        ++_revision;
+        co_await _store.write(session);
+        _current = session;
+        co_return NakamaSession(session);
+    };
+    co_return co_await _chain.append<NakamaSession>(std::move(step));
 }
 
 void NakamaSessionService::refuseRevokedSession(const NakamaSession& session) const {
@@ -226,8 +249,8 @@ void NakamaSessionService::refuseRevokedSession(const NakamaSession& session) co
 
 QCoro::Task<NakamaSession> NakamaSessionService::commitSession(NakamaSession candidate) {
     const auto self = shared_from_this();
-    co_return co_await saveSession(NakamaSessionClaims::restoreIdentityVars(candidate),
-                                   std::nullopt);
+    NakamaSession withIdentity = NakamaSessionClaims::restoreIdentityVars(candidate);
+    co_return co_await saveSession(std::move(withIdentity), std::nullopt);
 }
 
 QCoro::Task<NakamaSession> NakamaSessionService::authenticateTicketDetached(QString ticket) {
@@ -244,7 +267,7 @@ QCoro::Task<NakamaSession> NakamaSessionService::authenticateTicketDetached(QStr
 QCoro::Task<void> NakamaSessionService::logoutBestEffort(NakamaSession session) {
     const auto self = shared_from_this();
     try {
-        co_await _chain.append<void>([this, session]() -> QCoro::Task<void> {
+        auto step = [this, session]() -> QCoro::Task<void> {
             const std::optional<RevocationIdentity> identity = RevocationIdentity::of(session);
             if (!identity) {
                 co_return;
@@ -255,13 +278,8 @@ QCoro::Task<void> NakamaSessionService::logoutBestEffort(NakamaSession session) 
             } catch (...) {
                 co_return;
             }
-            for (const std::optional<NakamaSession>& held : {_current, stored}) {
-                if (held && held->userId() == session.userId()) {
-                    const std::optional<RevocationIdentity> heldIdentity = RevocationIdentity::of(*held);
-                    if (!heldIdentity || heldIdentity->lineageKey == identity->lineageKey) {
-                        co_return;
-                    }
-                }
+            if (lineageInUse(_current, session, *identity) || lineageInUse(stored, session, *identity)) {
+                co_return;
             }
             if (_revokedLineageKeys.size() >= kMaxRevokedLineages &&
                 !_revokedLineageKeys.contains(identity->lineageKey)) {
@@ -274,20 +292,22 @@ QCoro::Task<void> NakamaSessionService::logoutBestEffort(NakamaSession session) 
                 qInfo().noquote() << "[NakamaSession] A superseded session was logged out.";
             } catch (...) {
             }
-        });
+        };
+        co_await _chain.append<void>(std::move(step));
     } catch (...) {
     }
 }
 
 QCoro::Task<void> NakamaSessionService::endSession() {
     const auto self = shared_from_this();
-    co_await _chain.append<void>([this]() -> QCoro::Task<void> {
+    auto step = [this]() -> QCoro::Task<void> {
         ++_revision;
         _ensureInFlight.reset();
         ++_ensureSerial;
         _current.reset();
         co_await _store.clear();
-    });
+    };
+    co_await _chain.append<void>(std::move(step));
 }
 
 QCoro::Task<void> NakamaSessionService::retireGuest() {
@@ -329,14 +349,7 @@ QCoro::Task<void> NakamaSessionService::deleteAccount(NakamaSession session) {
         throw NakamaAccountDeletionFailed(QString::fromLatin1("no signed-in session"), std::nullopt);
     }
     BoundedAccountHttpClient http(kMaxDeletionReplyBytes, _timeouts.call);
-    QUrl url = _client->baseUrl();
-    url.setPath(QString::fromLatin1("/v2/account"));
-    AccountHttpRequest request{"DELETE",
-                               url,
-                               {{"Authorization", "Bearer " + session.token().toUtf8()},
-                                {"Accept", "application/json"},
-                                {"Cache-Control", "no-store"}},
-                               {}};
+    AccountHttpRequest request = deletionRequest(_client->baseUrl(), session);
     int status = 0;
     std::exception_ptr failure;
     try {
@@ -367,8 +380,9 @@ QCoro::Task<nlohmann::ordered_json> NakamaSessionService::callJsonRpc(
         throw FormatError("Nakama RPC request is too large");
     }
     const qsizetype limit = nakamaRpcReplyLimit(id);
-    const std::optional<QString> reply = co_await _client->rpc(
-        id, nakamaRpcWirePayload(payload), session, _timeouts.call, limit);
+    QByteArray wire = nakamaRpcWirePayload(payload);
+    const std::optional<QString> reply =
+        co_await _client->rpc(id, std::move(wire), session, _timeouts.call, limit);
     co_return parseNakamaRpcReply(reply, limit);
 }
 

@@ -26,7 +26,8 @@ public:
     QCoro::Task<T> result() const {
         const std::shared_ptr<State> state = _state;
         if (!state->done) {
-            co_await Waiter{state};
+            Waiter waiter{state};
+            co_await waiter;
         }
         if (state->error) {
             std::rethrow_exception(state->error);

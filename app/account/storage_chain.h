@@ -18,7 +18,8 @@ class StorageChain {
 public:
     template <typename T, typename Step> QCoro::Task<T> append(Step step) {
         const std::shared_ptr<State> state = _state;
-        co_await Turn{state};
+        Turn turn{state};
+        co_await turn;
         Release release{state};
         if constexpr (std::is_void_v<T>) {
             co_await step();
