@@ -246,6 +246,25 @@ void FakeNakamaServer::respond(QSslSocket* socket, const Request& request) {
         socket->write(json(200, issue(grant.value())));
         return;
     }
+    if (request.path == QLatin1String("/nakama/ticket")) {
+        const QByteArray authorization = request.headers.value("authorization");
+        if (!authorization.startsWith("Bearer ") || request.body != R"({"app_id":"velmora"})") {
+            socket->write(json(401, {{"error", "unauthorized"}}));
+            return;
+        }
+        secretsSeen << QString::fromUtf8(authorization.mid(7));
+        ++_serial;
+        const QString ticket = QStringLiteral("ticket-%1-abcdefghijklmnopqrstuvwxyz").arg(_serial);
+        secretsSeen << ticket;
+        const nlohmann::json body{
+            {"ticket", ticket.toStdString()},
+            {"app_id", "velmora"},
+            {"expires_at",
+             QDateTime::currentDateTimeUtc().addSecs(30).toString(Qt::ISODate).toStdString()}};
+        socket->write(response(201, "Created", QByteArray::fromStdString(body.dump()),
+                               "Cache-Control: no-store\r\n"));
+        return;
+    }
     const std::optional<Grant> grant = bearer(request);
     if (!grant) {
         socket->write(grpcError(16, "Auth token invalid"));

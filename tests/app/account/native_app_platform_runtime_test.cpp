@@ -1,0 +1,101 @@
+#include "account_server_fixture.h"
+
+#include "app/account/native_app_platform_runtime.h"
+
+using namespace velmora;
+using velmora::testing::FakeNakamaServer;
+using velmora::testing::runTask;
+using Fault = FakeNakamaServer::Fault;
+
+namespace {
+
+QStringList& captured() {
+    static QStringList lines;
+    return lines;
+}
+
+void capture(QtMsgType, const QMessageLogContext&, const QString& message) { captured() << message; }
+
+class NativeAppPlatformRuntimeTest : public velmora::testing::AccountServerFixture {
+protected:
+    void SetUp() override {
+        AccountServerFixture::SetUp();
+        captured().clear();
+        qInstallMessageHandler(capture);
+    }
+    void TearDown() override {
+        qInstallMessageHandler(nullptr);
+        AccountServerFixture::TearDown();
+    }
+    NativeAppPlatformRuntime runtimeFor(std::optional<NakamaEndpoint> configured) {
+        return NativeAppPlatformRuntime([configured] { return configured; },
+                                        [this](const NakamaEndpoint&) { return makeService(); });
+    }
+};
+
+} // namespace
+
+TEST_F(NativeAppPlatformRuntimeTest, StartBindsTheGuestSessionOnceForAllCallers) {
+    NativeAppPlatformRuntime runtime = runtimeFor(endpoint());
+    auto first = runtime.initialize();
+    auto second = runtime.initialize();
+    runTask(std::move(first));
+    runTask(std::move(second));
+    runTask(runtime.initialize());
+    EXPECT_TRUE(runtime.started());
+    ASSERT_TRUE(runtime.boundSession());
+    EXPECT_EQ(runtime.boundSession()->userId(), runtime.sessionService()->currentSession()->userId());
+    EXPECT_FALSE(runtime.hasStoredAccount());
+    EXPECT_EQ(server.count("/v2/account/authenticate/device"), 1);
+}
+
+TEST_F(NativeAppPlatformRuntimeTest, AnUnconfiguredBuildDoesNothing) {
+    NativeAppPlatformRuntime runtime = runtimeFor(std::nullopt);
+    runTask(runtime.initialize());
+    EXPECT_FALSE(runtime.started());
+    EXPECT_FALSE(runtime.sessionService());
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_TRUE(captured().isEmpty());
+}
+
+TEST_F(NativeAppPlatformRuntimeTest, AFailedStartStaysOfflineUntilALaterStartSucceeds) {
+    NativeAppPlatformRuntime runtime = runtimeFor(endpoint());
+    server.setFault("/v2/account/authenticate/device", Fault::Drop);
+    EXPECT_NO_THROW(runTask(runtime.initialize()));
+    EXPECT_FALSE(runtime.started());
+    EXPECT_FALSE(runtime.boundSession());
+    EXPECT_TRUE(captured().contains("[AppPlatform] Native session unavailable."));
+
+    server.clearFaults();
+    runTask(runtime.initialize());
+    EXPECT_TRUE(runtime.started());
+    EXPECT_TRUE(runtime.boundSession());
+}
+
+TEST_F(NativeAppPlatformRuntimeTest, AnAccountThatNeedsANewSignInIsStoredButNotBound) {
+    server.accessLifetimeSeconds = 60;
+    {
+        auto service = makeService();
+        runTask(service->commitSession(
+            runTask(service->authenticateTicketDetached("ticket-0123456789abcdefghij"))));
+    }
+    NakamaClient::clearRegistryForTesting();
+    server.setFault("/v2/account/session/refresh", Fault::Refuse16);
+    NativeAppPlatformRuntime runtime = runtimeFor(endpoint());
+    runTask(runtime.initialize());
+    EXPECT_TRUE(runtime.started());
+    EXPECT_FALSE(runtime.boundSession());
+    EXPECT_TRUE(runtime.hasStoredAccount());
+}
+
+TEST_F(NativeAppPlatformRuntimeTest, InvalidatedBindingClearsTheRuntime) {
+    server.accessLifetimeSeconds = 60;
+    NativeAppPlatformRuntime runtime = runtimeFor(endpoint());
+    runTask(runtime.initialize());
+    auto bound = runtime.boundSession();
+    ASSERT_TRUE(bound);
+    server.setFault("/v2/account/session/refresh", Fault::Refuse16);
+    EXPECT_ANY_THROW(runTask(bound->resolve()));
+    EXPECT_TRUE(bound->isInvalidated());
+    EXPECT_FALSE(runtime.boundSession());
+}
