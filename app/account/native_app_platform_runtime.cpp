@@ -1,6 +1,7 @@
 #include "app/account/native_app_platform_runtime.h"
 
 #include "app/account/nakama_session_reauthentication_required.h"
+#include "app/platform/errors.h"
 
 #include <QDebug>
 
@@ -61,12 +62,22 @@ QCoro::Task<void> NativeAppPlatformRuntime::initialize() {
 QCoro::Task<void> NativeAppPlatformRuntime::startOnce() {
     bool failed = false;
     try {
-        const std::optional<NakamaEndpoint> endpoint = _endpoint();
+        std::optional<NakamaEndpoint> endpoint;
+        try {
+            endpoint = _endpoint();
+            if (endpoint) {
+                _service = _makeService(*endpoint);
+                _config = AppPlatformAccountConfig::fromEnvironment();
+            }
+        } catch (const FormatError& error) {
+            // The messages are fixed texts that never carry a setting's value.
+            qWarning().noquote() << "[AppPlatform] The account build configuration is invalid:"
+                                 << error.what();
+            throw;
+        }
         if (!endpoint) {
             co_return;
         }
-        _service = _makeService(*endpoint);
-        _config = AppPlatformAccountConfig::fromEnvironment();
         const std::shared_ptr<NakamaSessionService> service = _service;
         bool reauthenticate = false;
         std::optional<NakamaSession> session;

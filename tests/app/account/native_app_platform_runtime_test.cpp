@@ -99,3 +99,17 @@ TEST_F(NativeAppPlatformRuntimeTest, InvalidatedBindingClearsTheRuntime) {
     EXPECT_TRUE(bound->isInvalidated());
     EXPECT_FALSE(runtime.boundSession());
 }
+
+TEST_F(NativeAppPlatformRuntimeTest, AnInvalidEndpointLeavesTheAccountOfflineWithItsReason) {
+    NativeAppPlatformRuntime runtime(
+        []() -> std::optional<NakamaEndpoint> {
+            return NakamaEndpoint::parse("http://localhost:1", FakeNakamaServer::kServerKey);
+        },
+        [this](const NakamaEndpoint&) { return makeService(); });
+    EXPECT_NO_THROW(runTask(runtime.initialize()));
+    EXPECT_FALSE(runtime.started());
+    EXPECT_TRUE(captured().contains(
+        "[AppPlatform] The account build configuration is invalid: Release Nakama endpoint must use HTTPS"));
+    EXPECT_TRUE(captured().contains("[AppPlatform] Native session unavailable."));
+    EXPECT_TRUE(server.requests.isEmpty());
+}
