@@ -106,20 +106,8 @@ QCoro::Task<NakamaSession> NakamaSessionService::ensureSession() {
     if (_current && !expiresWithin(*_current, kRefreshMargin)) {
         co_return NakamaSession(*_current);
     }
-    if (!_ensureInFlight) {
-        const quint64 serial = ++_ensureSerial;
-        SharedTask<NakamaSession> attempt =
-            SharedTask<NakamaSession>::start(restoreRefreshOrAuthenticate(), [this, serial] {
-                if (_ensureSerial == serial) {
-                    _ensureInFlight.reset();
-                }
-            });
-        if (!attempt.done()) {
-            _ensureInFlight = attempt;
-        }
-        co_return co_await attempt.result();
-    }
-    const SharedTask<NakamaSession> attempt = *_ensureInFlight;
+    const SharedTask<NakamaSession> attempt =
+        _ensureAttempt.joinOrStart([this] { return restoreRefreshOrAuthenticate(); });
     co_return co_await attempt.result();
 }
 
@@ -302,8 +290,7 @@ QCoro::Task<void> NakamaSessionService::endSession() {
     const auto self = shared_from_this();
     auto step = [this]() -> QCoro::Task<void> {
         ++_revision;
-        _ensureInFlight.reset();
-        ++_ensureSerial;
+        _ensureAttempt.forget();
         _current.reset();
         co_await _store.clear();
     };

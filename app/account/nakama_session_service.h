@@ -5,7 +5,7 @@
 #include "app/account/nakama_guest_credential.h"
 #include "app/account/nakama_session.h"
 #include "app/account/secure_nakama_session_store.h"
-#include "app/account/shared_task.h"
+#include "app/account/shared_attempt.h"
 #include "app/account/storage_chain.h"
 
 #include <QCoroTask>
@@ -83,8 +83,7 @@ private:
     SecureNakamaSessionStore _store;
     std::shared_ptr<NakamaClient> _client;
     std::optional<NakamaSession> _current;
-    std::optional<SharedTask<NakamaSession>> _ensureInFlight;
-    quint64 _ensureSerial = 0;
+    SharedAttempt<NakamaSession> _ensureAttempt;
     StorageChain _chain;
     quint64 _revision = 0;
     QSet<QString> _revokedLineageKeys;

@@ -42,20 +42,7 @@ QCoro::Task<void> NativeAppPlatformRuntime::initialize() {
     if (_started) {
         co_return;
     }
-    if (!_startInFlight) {
-        const quint64 serial = ++_startSerial;
-        SharedTask<bool> start = SharedTask<bool>::start(asFlag(startOnce()), [this, serial] {
-            if (_startSerial == serial) {
-                _startInFlight.reset();
-            }
-        });
-        if (!start.done()) {
-            _startInFlight = start;
-        }
-        co_await start.result();
-        co_return;
-    }
-    const SharedTask<bool> start = *_startInFlight;
+    const SharedTask<bool> start = _start.joinOrStart([this] { return asFlag(startOnce()); });
     co_await start.result();
 }
 

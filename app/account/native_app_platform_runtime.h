@@ -3,7 +3,7 @@
 #include "app/account/app_platform_account_config.h"
 #include "app/account/nakama_endpoint.h"
 #include "app/account/nakama_session_service.h"
-#include "app/account/shared_task.h"
+#include "app/account/shared_attempt.h"
 #include "app/account/subject_bound_nakama_session.h"
 
 #include <QCoroTask>
@@ -50,8 +50,7 @@ private:
     EndpointSource _endpoint;
     ServiceFactory _makeService;
     bool _started = false;
-    std::optional<SharedTask<bool>> _startInFlight;
-    quint64 _startSerial = 0;
+    SharedAttempt<bool> _start;
     std::optional<AppPlatformAccountConfig> _config;
     std::shared_ptr<NakamaSessionService> _service;
     std::shared_ptr<SubjectBoundNakamaSession> _bound;

@@ -49,20 +49,8 @@ void SubjectBoundNakamaSession::requireValid(quint64 generation) const {
 
 QCoro::Task<NakamaSession> SubjectBoundNakamaSession::sharedRefresh() {
     const auto self = shared_from_this();
-    if (!_refreshInFlight) {
-        const quint64 serial = ++_refreshSerial;
-        SharedTask<NakamaSession> refresh =
-            SharedTask<NakamaSession>::start(refreshBoundSession(), [this, serial] {
-                if (_refreshSerial == serial) {
-                    _refreshInFlight.reset();
-                }
-            });
-        if (!refresh.done()) {
-            _refreshInFlight = refresh;
-        }
-        co_return co_await refresh.result();
-    }
-    const SharedTask<NakamaSession> refresh = *_refreshInFlight;
+    const SharedTask<NakamaSession> refresh =
+        _refresh.joinOrStart([this] { return refreshBoundSession(); });
     co_return co_await refresh.result();
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/account/nakama_session.h"
 #include "app/account/nakama_session_service.h"
-#include "app/account/shared_task.h"
+#include "app/account/shared_attempt.h"
 
 #include <QCoroTask>
 
@@ -56,8 +56,7 @@ private:
     QString _userId;
     InvalidationCallback _onInvalidated;
     NakamaSession _bound;
-    std::optional<SharedTask<NakamaSession>> _refreshInFlight;
-    quint64 _refreshSerial = 0;
+    SharedAttempt<NakamaSession> _refresh;
     bool _invalidated = false;
     quint64 _generation = 0;
 };

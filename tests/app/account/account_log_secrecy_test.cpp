@@ -1,4 +1,5 @@
 #include "account_server_fixture.h"
+#include "captured_log.h"
 
 #include "app/account/app_platform_account_config.h"
 #include "app/account/http_nakama_ticket_client.h"
@@ -14,18 +15,6 @@ using Fault = FakeNakamaServer::Fault;
 
 namespace {
 
-QStringList& captured() {
-    static QStringList lines;
-    return lines;
-}
-
-void capture(QtMsgType, const QMessageLogContext& context, const QString& message) {
-    captured() << message;
-    if (context.category) {
-        captured() << QString::fromLatin1(context.category);
-    }
-}
-
 class AccountLogSecrecyTest : public velmora::testing::AccountServerFixture {};
 
 } // namespace
@@ -33,8 +22,7 @@ class AccountLogSecrecyTest : public velmora::testing::AccountServerFixture {};
 // Every log line of a full account round trip, failures included, is free of
 // tokens, tickets, credentials and the client key.
 TEST_F(AccountLogSecrecyTest, NoSecretReachesALogLine) {
-    captured().clear();
-    qInstallMessageHandler(capture);
+    std::optional<velmora::testing::CapturedLog> capturing(std::in_place);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
 
     server.accessLifetimeSeconds = 60;
@@ -71,7 +59,8 @@ TEST_F(AccountLogSecrecyTest, NoSecretReachesALogLine) {
     runTask(service->deleteAccount(*service->currentSession()));
     runTask(service->endSession());
 
-    qInstallMessageHandler(nullptr);
+    const QStringList captured = velmora::testing::CapturedLog::lines();
+    capturing.reset();
     QLoggingCategory::setFilterRules(QString());
 
     QStringList secrets = server.secretsSeen;
@@ -81,8 +70,8 @@ TEST_F(AccountLogSecrecyTest, NoSecretReachesALogLine) {
         secrets << value.toString();
     }
     ASSERT_GE(secrets.size(), 10);
-    ASSERT_FALSE(captured().isEmpty());
-    const QString log = captured().join('\n');
+    ASSERT_FALSE(captured.isEmpty());
+    const QString log = captured.join('\n');
     EXPECT_TRUE(log.contains("[NakamaSession]"));
     for (const QString& secret : secrets) {
         ASSERT_GE(secret.size(), 16);

@@ -1,4 +1,5 @@
 #include "account_server_fixture.h"
+#include "captured_log.h"
 
 #include "app/account/native_app_platform_runtime.h"
 
@@ -9,24 +10,11 @@ using Fault = FakeNakamaServer::Fault;
 
 namespace {
 
-QStringList& captured() {
-    static QStringList lines;
-    return lines;
-}
-
-void capture(QtMsgType, const QMessageLogContext&, const QString& message) { captured() << message; }
+QStringList& captured() { return velmora::testing::CapturedLog::lines(); }
 
 class NativeAppPlatformRuntimeTest : public velmora::testing::AccountServerFixture {
 protected:
-    void SetUp() override {
-        AccountServerFixture::SetUp();
-        captured().clear();
-        qInstallMessageHandler(capture);
-    }
-    void TearDown() override {
-        qInstallMessageHandler(nullptr);
-        AccountServerFixture::TearDown();
-    }
+    velmora::testing::CapturedLog log;
     NativeAppPlatformRuntime runtimeFor(std::optional<NakamaEndpoint> configured) {
         return NativeAppPlatformRuntime([configured] { return configured; },
                                         [this](const NakamaEndpoint&) { return makeService(); });
