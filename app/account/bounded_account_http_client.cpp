@@ -62,8 +62,7 @@ bool isStatusError(QNetworkReply::NetworkError error) {
 }
 
 QString addressWithoutQuery(const QUrl& url) {
-    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-        .toString();
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
 }
 
 } // namespace
@@ -87,17 +86,23 @@ BoundedAccountHttpClient::BoundedAccountHttpClient(qsizetype maxResponseBytes,
     _shared->manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
-BoundedAccountHttpClient::~BoundedAccountHttpClient() { close(); }
+BoundedAccountHttpClient::~BoundedAccountHttpClient() {
+    close();
+}
 
-bool BoundedAccountHttpClient::isClosed() const { return _shared->closed; }
+bool BoundedAccountHttpClient::isClosed() const {
+    return _shared->closed;
+}
 
-qsizetype BoundedAccountHttpClient::maxResponseBytes() const { return _shared->maxResponseBytes; }
+qsizetype BoundedAccountHttpClient::maxResponseBytes() const {
+    return _shared->maxResponseBytes;
+}
 
 bool BoundedAccountHttpClient::sameOrigin(const QUrl& a, const QUrl& b) {
     const auto defaultPort = [](const QUrl& url) {
-        return url.port(url.scheme() == QLatin1String("https") ? 443
+        return url.port(url.scheme() == QLatin1String("https")  ? 443
                         : url.scheme() == QLatin1String("http") ? 80
-                                                                 : -1);
+                                                                : -1);
     };
     return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
            defaultPort(a) == defaultPort(b);
@@ -125,9 +130,8 @@ QCoro::Task<AccountHttpResponse> BoundedAccountHttpClient::send(AccountHttpReque
     if (request.url.scheme() != QLatin1String("https") || request.url.host().isEmpty()) {
         throw FormatError("Account endpoint must use HTTPS");
     }
-    if (shared->trustedOrigin &&
-        (!sameOrigin(request.url, *shared->trustedOrigin) || !request.url.userInfo().isEmpty() ||
-         request.url.hasFragment())) {
+    if (shared->trustedOrigin && (!sameOrigin(request.url, *shared->trustedOrigin) ||
+                                  !request.url.userInfo().isEmpty() || request.url.hasFragment())) {
         throw FormatError("Account endpoint is outside the trusted issuer");
     }
 
@@ -154,9 +158,11 @@ QCoro::Task<AccountHttpResponse> BoundedAccountHttpClient::send(AccountHttpReque
 
     const qsizetype maxBytes = shared->maxResponseBytes;
     const std::chrono::milliseconds deadline = shared->deadline;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, reply, [pending, deadline] {
+    // Owned by the reply, not by this frame: the deadline's abort resumes the
+    // frame from inside the timer's own signal.
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [pending, deadline] {
         fail(*pending, std::make_exception_ptr(AccountHttpTimeout(deadline)));
     });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [pending, reply, maxBytes] {
@@ -167,11 +173,11 @@ QCoro::Task<AccountHttpResponse> BoundedAccountHttpClient::send(AccountHttpReque
     });
     QObject::connect(reply, &QNetworkReply::readyRead, reply,
                      [pending, maxBytes] { collect(*pending, maxBytes); });
-    timer.start(deadline);
+    timer->start(deadline);
 
     co_await qCoro(reply, &QNetworkReply::finished);
 
-    timer.stop();
+    timer->stop();
     collect(*pending, maxBytes);
     shared->open.erase(std::remove(shared->open.begin(), shared->open.end(), pending),
                        shared->open.end());

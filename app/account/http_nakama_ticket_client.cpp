@@ -31,7 +31,9 @@ HttpNakamaTicketClient::HttpNakamaTicketClient(AppPlatformAccountConfig config,
                                                std::chrono::milliseconds timeout)
     : _config(std::move(config)), _timeout(timeout) {}
 
-HttpNakamaTicketClient::~HttpNakamaTicketClient() { close(); }
+HttpNakamaTicketClient::~HttpNakamaTicketClient() {
+    close();
+}
 
 void HttpNakamaTicketClient::close() {
     if (_shared->closed) {

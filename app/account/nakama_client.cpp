@@ -25,16 +25,26 @@ constexpr qint64 kMaxGrpcCode = 16;
 // The gRPC code for an HTTP status when the error body names none.
 int codeForStatus(int status) {
     switch (status) {
-    case 400: return 3;
-    case 401: return 16;
-    case 403: return 7;
-    case 404: return 5;
-    case 409: return 6;
-    case 429: return 8;
-    case 501: return 12;
-    case 503: return 14;
-    case 504: return 4;
-    default: return 13;
+    case 400:
+        return 3;
+    case 401:
+        return 16;
+    case 403:
+        return 7;
+    case 404:
+        return 5;
+    case 409:
+        return 6;
+    case 429:
+        return 8;
+    case 501:
+        return 12;
+    case 503:
+        return 14;
+    case 504:
+        return 4;
+    default:
+        return 13;
     }
 }
 
@@ -122,7 +132,8 @@ AccountHttpRequest requestFor(const QUrl& base, const Call& call) {
     request.headers.append(qMakePair(QByteArray("Accept"), QByteArray("application/json")));
     request.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("no-store")));
     if (!call.body.isEmpty()) {
-        request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+        request.headers.append(
+            qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
     }
     request.body = call.body;
     return request;
@@ -140,7 +151,8 @@ QCoro::Task<AccountHttpResponse> exchange(QUrl base, Call call) {
 
 QUrlQuery createQuery(bool create) {
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("create"), create ? QStringLiteral("true") : QStringLiteral("false"));
+    query.addQueryItem(QStringLiteral("create"),
+                       create ? QStringLiteral("true") : QStringLiteral("false"));
     return query;
 }
 
@@ -179,39 +191,37 @@ QHash<QString, std::shared_ptr<NakamaClient>>& registry() {
     return clients;
 }
 
-Call deviceCall(const QByteArray& basic, const QString& id, bool create, const NakamaSession::Vars& vars,
-                              std::chrono::milliseconds timeout) {
+Call deviceCall(const QByteArray& basic, const QString& id, bool create,
+                const NakamaSession::Vars& vars, std::chrono::milliseconds timeout) {
     const nlohmann::ordered_json body{{"id", id.toStdString()}, {"vars", varsJson(vars)}};
-    return call("POST", "/v2/account/authenticate/device", createQuery(create),
-                basic, compact(body), timeout, kMaxSessionReplyBytes);
+    return call("POST", "/v2/account/authenticate/device", createQuery(create), basic,
+                compact(body), timeout, kMaxSessionReplyBytes);
 }
 
 Call customCall(const QByteArray& basic, const QString& id, bool create,
-                              std::chrono::milliseconds timeout) {
+                std::chrono::milliseconds timeout) {
     const nlohmann::ordered_json body{{"id", id.toStdString()}};
-    return call("POST", "/v2/account/authenticate/custom", createQuery(create),
-                basic, compact(body), timeout, kMaxSessionReplyBytes);
+    return call("POST", "/v2/account/authenticate/custom", createQuery(create), basic,
+                compact(body), timeout, kMaxSessionReplyBytes);
 }
 
 Call refreshCall(const QByteArray& basic, const NakamaSession& session,
-                               std::chrono::milliseconds timeout) {
+                 std::chrono::milliseconds timeout) {
     const nlohmann::ordered_json body{{"token", session.refreshToken().toStdString()},
                                       {"vars", varsJson(session.vars())}};
-    return call("POST", "/v2/account/session/refresh", {}, basic, compact(body),
-                timeout, kMaxSessionReplyBytes);
+    return call("POST", "/v2/account/session/refresh", {}, basic, compact(body), timeout,
+                kMaxSessionReplyBytes);
 }
 
-Call logoutCall(const NakamaSession& session,
-                              std::chrono::milliseconds timeout) {
+Call logoutCall(const NakamaSession& session, std::chrono::milliseconds timeout) {
     const nlohmann::ordered_json body{{"token", session.token().toStdString()},
                                       {"refresh_token", session.refreshToken().toStdString()}};
     return call("POST", "/v2/session/logout", {}, bearer(session), compact(body), timeout,
                 kMaxAccountReplyBytes);
 }
 
-Call rpcCall(const QString& id, const QByteArray& wirePayload,
-                           const NakamaSession& session, std::chrono::milliseconds timeout,
-                           qsizetype maxPayloadBytes) {
+Call rpcCall(const QString& id, const QByteArray& wirePayload, const NakamaSession& session,
+             std::chrono::milliseconds timeout, qsizetype maxPayloadBytes) {
     Call result = call("POST", "/v2/rpc/", {}, bearer(session), wirePayload, timeout,
                        maxPayloadBytes * kRpcEscapeFactor + kRpcEnvelopeSlack);
     result.path += id;
@@ -236,7 +246,9 @@ std::shared_ptr<NakamaClient> NakamaClient::registered(const QString& name,
     return found.value();
 }
 
-void NakamaClient::clearRegistryForTesting() { registry().clear(); }
+void NakamaClient::clearRegistryForTesting() {
+    registry().clear();
+}
 
 QByteArray NakamaClient::basicAuthorization() const {
     return "Basic " + (_serverKey.toUtf8() + ':').toBase64();
@@ -270,9 +282,10 @@ QCoro::Task<void> NakamaClient::sessionLogout(NakamaSession session,
     co_await exchange(_baseUrl, std::move(request));
 }
 
-QCoro::Task<std::optional<QString>> NakamaClient::readDisplayName(
-    NakamaSession session, std::chrono::milliseconds timeout) {
-    Call request = call("GET", "/v2/account", {}, bearer(session), {}, timeout, kMaxAccountReplyBytes);
+QCoro::Task<std::optional<QString>>
+NakamaClient::readDisplayName(NakamaSession session, std::chrono::milliseconds timeout) {
+    Call request =
+        call("GET", "/v2/account", {}, bearer(session), {}, timeout, kMaxAccountReplyBytes);
     const AccountHttpResponse response = co_await exchange(_baseUrl, std::move(request));
     co_return displayNameOf(response);
 }

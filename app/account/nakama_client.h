@@ -31,8 +31,7 @@ public:
 
     QUrl baseUrl() const { return _baseUrl; }
 
-    QCoro::Task<NakamaSession> authenticateDevice(QString id, bool create,
-                                                  NakamaSession::Vars vars,
+    QCoro::Task<NakamaSession> authenticateDevice(QString id, bool create, NakamaSession::Vars vars,
                                                   std::chrono::milliseconds timeout);
     QCoro::Task<NakamaSession> authenticateCustom(QString id, bool create,
                                                   std::chrono::milliseconds timeout);

@@ -70,7 +70,8 @@ AccountHttpRequest deletionRequest(QUrl url, const NakamaSession& session) {
     AccountHttpRequest request;
     request.method = "DELETE";
     request.url = url;
-    request.headers.append(qMakePair(QByteArray("Authorization"), "Bearer " + session.token().toUtf8()));
+    request.headers.append(
+        qMakePair(QByteArray("Authorization"), "Bearer " + session.token().toUtf8()));
     request.headers.append(qMakePair(QByteArray("Accept"), QByteArray("application/json")));
     request.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("no-store")));
     return request;
@@ -206,8 +207,8 @@ QCoro::Task<NakamaSession> NakamaSessionService::refreshSession(NakamaSession se
     co_return saved;
 }
 
-QCoro::Task<NakamaSession> NakamaSessionService::saveSession(
-    NakamaSession session, std::optional<quint64> expectedRevision) {
+QCoro::Task<NakamaSession>
+NakamaSessionService::saveSession(NakamaSession session, std::optional<quint64> expectedRevision) {
     const auto self = shared_from_this();
     if (session.token().isEmpty() || session.refreshToken().isEmpty()) {
         throw FormatError("Nakama returned an invalid session");
@@ -227,9 +228,9 @@ QCoro::Task<NakamaSession> NakamaSessionService::saveSession(
 
 void NakamaSessionService::refuseRevokedSession(const NakamaSession& session) const {
     const std::optional<RevocationIdentity> identity = RevocationIdentity::of(session);
-    const bool revoked = identity
-                             ? _revokedLineageKeys.contains(identity->lineageKey)
-                             : _revokedUserKeys.contains(RevocationIdentity::userKeyOf(session.userId()));
+    const bool revoked =
+        identity ? _revokedLineageKeys.contains(identity->lineageKey)
+                 : _revokedUserKeys.contains(RevocationIdentity::userKeyOf(session.userId()));
     if (revoked) {
         throw NakamaSessionSuperseded();
     }
@@ -266,7 +267,8 @@ QCoro::Task<void> NakamaSessionService::logoutBestEffort(NakamaSession session) 
             } catch (...) {
                 co_return;
             }
-            if (lineageInUse(_current, session, *identity) || lineageInUse(stored, session, *identity)) {
+            if (lineageInUse(_current, session, *identity) ||
+                lineageInUse(stored, session, *identity)) {
                 co_return;
             }
             if (_revokedLineageKeys.size() >= kMaxRevokedLineages &&
@@ -333,7 +335,8 @@ QCoro::Task<std::optional<QString>> NakamaSessionService::readDisplayName(Nakama
 QCoro::Task<void> NakamaSessionService::deleteAccount(NakamaSession session) {
     const auto self = shared_from_this();
     if (session.token().isEmpty()) {
-        throw NakamaAccountDeletionFailed(QString::fromLatin1("no signed-in session"), std::nullopt);
+        throw NakamaAccountDeletionFailed(QString::fromLatin1("no signed-in session"),
+                                          std::nullopt);
     }
     BoundedAccountHttpClient http(kMaxDeletionReplyBytes, _timeouts.call);
     AccountHttpRequest request = deletionRequest(_client->baseUrl(), session);
@@ -354,8 +357,9 @@ QCoro::Task<void> NakamaSessionService::deleteAccount(NakamaSession session) {
     qInfo().noquote() << "[NakamaSession] The player account was deleted.";
 }
 
-QCoro::Task<nlohmann::ordered_json> NakamaSessionService::callJsonRpc(
-    QString id, NakamaSession session, std::optional<nlohmann::ordered_json> payload) {
+QCoro::Task<nlohmann::ordered_json>
+NakamaSessionService::callJsonRpc(QString id, NakamaSession session,
+                                  std::optional<nlohmann::ordered_json> payload) {
     const auto self = shared_from_this();
     if (session.token().isEmpty()) {
         throw StateError("Cannot call a Nakama RPC without a session");

@@ -55,9 +55,9 @@ public:
     QCoro::Task<std::optional<QString>> readDisplayName(NakamaSession session);
     // Fails with NakamaAccountDeletionFailed.
     QCoro::Task<void> deleteAccount(NakamaSession session);
-    QCoro::Task<nlohmann::ordered_json> callJsonRpc(
-        QString id, NakamaSession session,
-        std::optional<nlohmann::ordered_json> payload = std::nullopt);
+    QCoro::Task<nlohmann::ordered_json>
+    callJsonRpc(QString id, NakamaSession session,
+                std::optional<nlohmann::ordered_json> payload = std::nullopt);
 
     const std::optional<NakamaSession>& currentSession() const { return _current; }
 

@@ -7,7 +7,8 @@ namespace velmora {
 // A newer save, end or revocation overtook this piece of work.
 class NakamaSessionSuperseded : public std::runtime_error {
 public:
-    NakamaSessionSuperseded() : std::runtime_error("The Nakama session changed while this was pending.") {}
+    NakamaSessionSuperseded()
+        : std::runtime_error("The Nakama session changed while this was pending.") {}
 };
 
 } // namespace velmora

@@ -26,7 +26,8 @@ NativeAppPlatformRuntime::NativeAppPlatformRuntime(EndpointSource endpoint,
                                                    ServiceFactory makeService)
     : _endpoint(std::move(endpoint)), _makeService(std::move(makeService)) {}
 
-std::optional<QString> NativeAppPlatformRuntime::recoverableSubjectId(const NakamaSession& session) {
+std::optional<QString>
+NativeAppPlatformRuntime::recoverableSubjectId(const NakamaSession& session) {
     if (session.vars().value(QStringLiteral("identity")) == QLatin1String("oidc")) {
         return session.userId();
     }

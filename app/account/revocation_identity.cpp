@@ -14,9 +14,9 @@ constexpr qsizetype kMaxTokenLength = 32768;
 constexpr qsizetype kMaxTidLength = 128;
 
 QString digestOf(const nlohmann::ordered_json& array) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(QByteArray::fromStdString(array.dump()), QCryptographicHash::Sha256)
-            .toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(array.dump()),
+                                                        QCryptographicHash::Sha256)
+                                   .toHex());
 }
 
 std::optional<QString> tidOf(const QString& token, const QString& userId) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QMetaObject>
-#include <QCoreApplication>
 
 #include <coroutine>
 #include <deque>
@@ -54,8 +54,8 @@ private:
             }
             const std::coroutine_handle<> next = state->waiting.front();
             state->waiting.pop_front();
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [next] { next.resume(); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [next] { next.resume(); }, Qt::QueuedConnection);
         }
     };
 

@@ -13,15 +13,15 @@ constexpr char kNoLongerValid[] = "The Nakama authority session is no longer val
 
 } // namespace
 
-SubjectBoundNakamaSession::SubjectBoundNakamaSession(
-    std::shared_ptr<NakamaSessionService> service, InvalidationCallback onInvalidated,
-    NakamaSession session)
+SubjectBoundNakamaSession::SubjectBoundNakamaSession(std::shared_ptr<NakamaSessionService> service,
+                                                     InvalidationCallback onInvalidated,
+                                                     NakamaSession session)
     : _service(std::move(service)), _userId(session.userId()),
       _onInvalidated(std::move(onInvalidated)), _bound(std::move(session)) {}
 
-std::shared_ptr<SubjectBoundNakamaSession> SubjectBoundNakamaSession::create(
-    std::shared_ptr<NakamaSessionService> service, InvalidationCallback onInvalidated,
-    NakamaSession session) {
+std::shared_ptr<SubjectBoundNakamaSession>
+SubjectBoundNakamaSession::create(std::shared_ptr<NakamaSessionService> service,
+                                  InvalidationCallback onInvalidated, NakamaSession session) {
     if (session.userId().isEmpty()) {
         throw ArgumentError("session.userId", "A bound Nakama session needs a user id");
     }
@@ -123,8 +123,8 @@ QCoro::Task<NakamaSession> SubjectBoundNakamaSession::refreshBoundSession() {
     std::rethrow_exception(failure);
 }
 
-QCoro::Task<nlohmann::ordered_json> SubjectBoundNakamaSession::callJsonRpc(
-    QString id, std::optional<nlohmann::ordered_json> payload) {
+QCoro::Task<nlohmann::ordered_json>
+SubjectBoundNakamaSession::callJsonRpc(QString id, std::optional<nlohmann::ordered_json> payload) {
     const auto self = shared_from_this();
     const quint64 generation = _generation;
     const NakamaSession session = co_await resolve();

@@ -25,13 +25,13 @@ public:
     using InvalidationCallback = std::function<void()>;
 
     // ArgumentError "session.userId" for a session without user id.
-    static std::shared_ptr<SubjectBoundNakamaSession> create(
-        std::shared_ptr<NakamaSessionService> service, InvalidationCallback onInvalidated,
-        NakamaSession session);
+    static std::shared_ptr<SubjectBoundNakamaSession>
+    create(std::shared_ptr<NakamaSessionService> service, InvalidationCallback onInvalidated,
+           NakamaSession session);
 
     QCoro::Task<NakamaSession> resolve();
-    QCoro::Task<nlohmann::ordered_json> callJsonRpc(
-        QString id, std::optional<nlohmann::ordered_json> payload = std::nullopt);
+    QCoro::Task<nlohmann::ordered_json>
+    callJsonRpc(QString id, std::optional<nlohmann::ordered_json> payload = std::nullopt);
     // Ends the binding without calling the callback.
     void dispose();
 

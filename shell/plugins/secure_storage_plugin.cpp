@@ -41,8 +41,9 @@ SecureStoragePlugin::SecureStoragePlugin(engine::PluginRegistrar& registrar, QSt
             const QCborValue keyValue = args.value(QStringLiteral("key"));
             const QString key = keyValue.toString();
             if (!keyValue.isString() || key.isEmpty()) {
-                reply(engine::MethodReply::error(QStringLiteral("bad_arguments"),
-                                                 QStringLiteral("A secure-storage key is required")));
+                reply(
+                    engine::MethodReply::error(QStringLiteral("bad_arguments"),
+                                               QStringLiteral("A secure-storage key is required")));
                 return;
             }
             if (call.method == QStringLiteral("read")) {

@@ -119,7 +119,8 @@ TEST_F(SecureStoragePluginTest, MissingEntriesAndBadArguments) {
     QCborMap tooLarge = missing;
     tooLarge[QStringLiteral("value")] = QString(65537, QLatin1Char('x'));
     EXPECT_EQ(call(QStringLiteral("write"), tooLarge).errorCode(), QStringLiteral("bad_arguments"));
-    EXPECT_EQ(call(QStringLiteral("list"), missing).kind(), engine::MethodReply::Kind::NotImplemented);
+    EXPECT_EQ(call(QStringLiteral("list"), missing).kind(),
+              engine::MethodReply::Kind::NotImplemented);
 }
 
 } // namespace velmora

@@ -37,7 +37,9 @@ protected:
     }
 };
 
-QByteArray bodyOf(qsizetype size) { return QByteArray(size, 'x'); }
+QByteArray bodyOf(qsizetype size) {
+    return QByteArray(size, 'x');
+}
 
 } // namespace
 
@@ -136,7 +138,8 @@ TEST_F(BoundedAccountHttpClientTest, TicketExchange) {
     EXPECT_EQ(request.headers.value("pragma"), "no-cache");
 
     const int sent = static_cast<int>(server.requests.size());
-    for (const QString& bad : {QString(15, 'a'), QString(16385, 'a'), QString("token\nwith-a-break")}) {
+    for (const QString& bad :
+         {QString(15, 'a'), QString(16385, 'a'), QString("token\nwith-a-break")}) {
         EXPECT_THROW(runTask(tickets.exchange(bad)), NativeAccountProtocolException);
     }
     EXPECT_EQ(static_cast<int>(server.requests.size()), sent);

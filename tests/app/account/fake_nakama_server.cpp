@@ -60,14 +60,17 @@ FakeNakamaServer::FakeNakamaServer(bool stranger) {
 
 FakeNakamaServer::~FakeNakamaServer() = default;
 
-quint16 FakeNakamaServer::port() const { return _server.serverPort(); }
+quint16 FakeNakamaServer::port() const {
+    return _server.serverPort();
+}
 
 QString FakeNakamaServer::origin() const {
     return QStringLiteral("https://localhost:%1").arg(port());
 }
 
 void FakeNakamaServer::setFault(const QString& pathPrefix, Fault fault, int times) {
-    _faults.append({pathPrefix, fault, fault == Fault::Drop ? std::numeric_limits<int>::max() : times});
+    _faults.append(
+        {pathPrefix, fault, fault == Fault::Drop ? std::numeric_limits<int>::max() : times});
 }
 
 int FakeNakamaServer::count(const QString& path) const {
@@ -134,8 +137,9 @@ nlohmann::json FakeNakamaServer::issue(const Grant& grant) {
     const QByteArray header = base64Url(R"({"alg":"HS256","typ":"JWT"})");
     const auto token = [&](const nlohmann::json& claims) {
         ++_serial;
-        return QString::fromLatin1(header + '.' + base64Url(QByteArray::fromStdString(claims.dump())) +
-                                   '.' + base64Url("signature-" + QByteArray::number(_serial)));
+        return QString::fromLatin1(header + '.' +
+                                   base64Url(QByteArray::fromStdString(claims.dump())) + '.' +
+                                   base64Url("signature-" + QByteArray::number(_serial)));
     };
     nlohmann::json accessClaims{{"tid", grant.tid.toStdString()},
                                 {"uid", grant.uid.toStdString()},
@@ -151,7 +155,9 @@ nlohmann::json FakeNakamaServer::issue(const Grant& grant) {
     _accessTokens.insert(access, grant);
     _refreshTokens.insert(refresh, grant);
     secretsSeen << access << refresh;
-    return {{"created", false}, {"token", access.toStdString()}, {"refresh_token", refresh.toStdString()}};
+    return {{"created", false},
+            {"token", access.toStdString()},
+            {"refresh_token", refresh.toStdString()}};
 }
 
 std::optional<FakeNakamaServer::Grant> FakeNakamaServer::bearer(const Request& request) const {
@@ -181,9 +187,8 @@ void FakeNakamaServer::handle(QSslSocket* socket, const Request& request) {
         case Fault::Slow:
             _stalled.append(socket);
             if (slowReplyMs >= 0) {
-                QTimer::singleShot(slowReplyMs, socket, [this, socket, request] {
-                    respond(socket, request);
-                });
+                QTimer::singleShot(slowReplyMs, socket,
+                                   [this, socket, request] { respond(socket, request); });
             }
             return;
         case Fault::Drop:
@@ -194,7 +199,8 @@ void FakeNakamaServer::handle(QSslSocket* socket, const Request& request) {
             return;
         case Fault::WrongSubject:
             if (request.path == QLatin1String("/v2/account/session/refresh")) {
-                socket->write(json(200, issue({QStringLiteral("someone-else"), QStringLiteral("other"), {}})));
+                socket->write(json(
+                    200, issue({QStringLiteral("someone-else"), QStringLiteral("other"), {}})));
                 return;
             }
             break;
@@ -204,8 +210,7 @@ void FakeNakamaServer::handle(QSslSocket* socket, const Request& request) {
 }
 
 void FakeNakamaServer::respond(QSslSocket* socket, const Request& request) {
-    const QByteArray basic =
-        "Basic " + (kServerKey.toUtf8() + ':').toBase64();
+    const QByteArray basic = "Basic " + (kServerKey.toUtf8() + ':').toBase64();
     const bool basicOk = request.headers.value("authorization") == basic;
     const std::optional<nlohmann::json> body = parse(request.body);
 
@@ -230,7 +235,8 @@ void FakeNakamaServer::respond(QSslSocket* socket, const Request& request) {
         nlohmann::json vars = device ? body->value("vars", nlohmann::json::object())
                                      : nlohmann::json{{"identity", "oidc"}};
         ++_serial;
-        socket->write(json(200, issue({_users.value(key), QStringLiteral("lineage-%1").arg(_serial), vars})));
+        socket->write(
+            json(200, issue({_users.value(key), QStringLiteral("lineage-%1").arg(_serial), vars})));
         return;
     }
     if (request.path == QLatin1String("/v2/account/session/refresh")) {
@@ -238,7 +244,8 @@ void FakeNakamaServer::respond(QSslSocket* socket, const Request& request) {
             socket->write(grpcError(16, "Refresh token invalid"));
             return;
         }
-        const auto grant = _refreshTokens.find(QString::fromStdString((*body)["token"].get<std::string>()));
+        const auto grant =
+            _refreshTokens.find(QString::fromStdString((*body)["token"].get<std::string>()));
         if (grant == _refreshTokens.end()) {
             socket->write(grpcError(16, "Refresh token invalid"));
             return;
@@ -297,7 +304,8 @@ void FakeNakamaServer::respond(QSslSocket* socket, const Request& request) {
             parse(QByteArray::fromStdString(body->get<std::string>()));
         std::optional<std::string> reply =
             rpcHandler ? rpcHandler(id, payload.value_or(nullptr))
-                       : std::optional<std::string>(nlohmann::json{{"echo", payload.value_or(nullptr)}}.dump());
+                       : std::optional<std::string>(
+                             nlohmann::json{{"echo", payload.value_or(nullptr)}}.dump());
         nlohmann::json answer{{"id", id.toStdString()}};
         if (reply) {
             answer["payload"] = *reply;

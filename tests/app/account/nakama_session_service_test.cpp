@@ -123,7 +123,8 @@ TEST_F(NakamaSessionServiceTest, RefreshThatChangesTheSubjectIsRefused) {
     EXPECT_EQ(service->currentSession()->token(), guest.token());
 }
 
-TEST_F(NakamaSessionServiceTest, StoredGuestWhoseRefreshFailsIsReplacedAndAccountSessionsAskForSignIn) {
+TEST_F(NakamaSessionServiceTest,
+       StoredGuestWhoseRefreshFailsIsReplacedAndAccountSessionsAskForSignIn) {
     server.accessLifetimeSeconds = 60;
     auto service = makeService();
     const NakamaSession guest = runTask(service->ensureSession());
@@ -137,9 +138,8 @@ TEST_F(NakamaSessionServiceTest, StoredGuestWhoseRefreshFailsIsReplacedAndAccoun
     EXPECT_EQ(server.count(kDevice), 2);
 
     // A signed-in session that cannot be refreshed keeps its envelope.
-    const NakamaSession account =
-        runTask(restarted->commitSession(runTask(restarted->authenticateTicketDetached(
-            "ticket-0123456789abcdefghij"))));
+    const NakamaSession account = runTask(restarted->commitSession(
+        runTask(restarted->authenticateTicketDetached("ticket-0123456789abcdefghij"))));
     EXPECT_EQ(account.vars().value("identity"), "oidc");
     const QCborValue envelope = storage.values.value(SecureNakamaSessionStore::kSessionKey);
     server.setFault(kRefresh, Fault::Drop);
@@ -174,7 +174,8 @@ TEST_F(NakamaSessionServiceTest, LoggedOutLineageIsNeverSavedAgain) {
         runTask(service->authenticateTicketDetached("ticket-0123456789abcdefghij"))));
     runTask(service->logoutBestEffort(old));
     ASSERT_EQ(server.count(kLogout), 1);
-    EXPECT_EQ(server.requests.back().headers.value("authorization"), "Bearer " + old.token().toUtf8());
+    EXPECT_EQ(server.requests.back().headers.value("authorization"),
+              "Bearer " + old.token().toUtf8());
     EXPECT_EQ(failureOf<NakamaSessionSuperseded>(service->commitSession(old)),
               "The Nakama session changed while this was pending.");
     EXPECT_EQ(service->currentSession()->token(), account.token());
@@ -183,7 +184,7 @@ TEST_F(NakamaSessionServiceTest, LoggedOutLineageIsNeverSavedAgain) {
 TEST_F(NakamaSessionServiceTest, TicketsAreCheckedBeforeAnythingIsSent) {
     auto service = makeService();
     for (const QString& ticket : {QString(23, 'a'), QString("a+") + QString(24, 'b'),
-                                 QString(24, 'c') + "=", QString(513, 'd')}) {
+                                  QString(24, 'c') + "=", QString(513, 'd')}) {
         EXPECT_EQ(failureOf<FormatError>(service->authenticateTicketDetached(ticket)),
                   "Invalid one-use Nakama ticket");
     }
@@ -196,16 +197,21 @@ TEST_F(NakamaSessionServiceTest, TicketsAreCheckedBeforeAnythingIsSent) {
 TEST_F(NakamaSessionServiceTest, RpcSendsTheDoublyEncodedPayloadAndChecksTheReply) {
     auto service = makeService();
     const NakamaSession session = runTask(service->ensureSession());
-    const auto reply = runTask(service->callJsonRpc("app_platform_account", session,
-                                                    nlohmann::ordered_json{{"a", 1}}));
+    const auto reply = runTask(
+        service->callJsonRpc("app_platform_account", session, nlohmann::ordered_json{{"a", 1}}));
     EXPECT_EQ(reply.dump(), R"({"echo":{"a":1}})");
     EXPECT_EQ(server.requests.back().body, R"("{\"a\":1}")");
-    EXPECT_EQ(server.requests.back().headers.value("authorization"), "Bearer " + session.token().toUtf8());
+    EXPECT_EQ(server.requests.back().headers.value("authorization"),
+              "Bearer " + session.token().toUtf8());
 
-    server.rpcHandler = [](const QString&, const nlohmann::json&) { return std::optional<std::string>("[1]"); };
+    server.rpcHandler = [](const QString&, const nlohmann::json&) {
+        return std::optional<std::string>("[1]");
+    };
     EXPECT_EQ(failureOf<FormatError>(service->callJsonRpc("app_platform_account", session)),
               "Nakama RPC returned an invalid response");
-    server.rpcHandler = [](const QString&, const nlohmann::json&) { return std::optional<std::string>(); };
+    server.rpcHandler = [](const QString&, const nlohmann::json&) {
+        return std::optional<std::string>();
+    };
     EXPECT_EQ(failureOf<FormatError>(service->callJsonRpc("app_platform_account", session)),
               "Nakama RPC returned an invalid response");
     server.rpcHandler = [](const QString&, const nlohmann::json&) {
@@ -242,7 +248,9 @@ TEST_F(NakamaSessionServiceTest, RpcLimitsAreCheckedBeforeSending) {
     EXPECT_EQ(failureOf<FormatError>(service->callJsonRpc("abc", session, payload(307201))),
               "Nakama RPC request is too large");
     EXPECT_EQ(static_cast<int>(server.requests.size()), before);
-    server.rpcHandler = [](const QString&, const nlohmann::json&) { return std::optional<std::string>("{}"); };
+    server.rpcHandler = [](const QString&, const nlohmann::json&) {
+        return std::optional<std::string>("{}");
+    };
     EXPECT_NO_THROW(runTask(service->callJsonRpc("abc", session, payload(307200))));
     EXPECT_NO_THROW(runTask(service->callJsonRpc(QString(64, 'a'), session)));
 }
@@ -319,6 +327,7 @@ TEST(NakamaSessionServiceNames, SafeDisplayName) {
                           {" Ada\aB ", "AdaB"},
                           {emoji, emoji.left(64)}};
     for (const Case& c : cases) {
-        EXPECT_EQ(NakamaSessionService::safeDisplayName(c.name), c.expected) << c.name.value_or("<none>").toStdString();
+        EXPECT_EQ(NakamaSessionService::safeDisplayName(c.name), c.expected)
+            << c.name.value_or("<none>").toStdString();
     }
 }

@@ -10,7 +10,9 @@ using Fault = FakeNakamaServer::Fault;
 
 namespace {
 
-QStringList& captured() { return velmora::testing::CapturedLog::lines(); }
+QStringList& captured() {
+    return velmora::testing::CapturedLog::lines();
+}
 
 class NativeAppPlatformRuntimeTest : public velmora::testing::AccountServerFixture {
 protected:
@@ -32,7 +34,8 @@ TEST_F(NativeAppPlatformRuntimeTest, StartBindsTheGuestSessionOnceForAllCallers)
     runTask(runtime.initialize());
     EXPECT_TRUE(runtime.started());
     ASSERT_TRUE(runtime.boundSession());
-    EXPECT_EQ(runtime.boundSession()->userId(), runtime.sessionService()->currentSession()->userId());
+    EXPECT_EQ(runtime.boundSession()->userId(),
+              runtime.sessionService()->currentSession()->userId());
     EXPECT_FALSE(runtime.hasStoredAccount());
     EXPECT_EQ(server.count("/v2/account/authenticate/device"), 1);
 }
@@ -96,8 +99,8 @@ TEST_F(NativeAppPlatformRuntimeTest, AnInvalidEndpointLeavesTheAccountOfflineWit
         [this](const NakamaEndpoint&) { return makeService(); });
     EXPECT_NO_THROW(runTask(runtime.initialize()));
     EXPECT_FALSE(runtime.started());
-    EXPECT_TRUE(captured().contains(
-        "[AppPlatform] The account build configuration is invalid: Release Nakama endpoint must use HTTPS"));
+    EXPECT_TRUE(captured().contains("[AppPlatform] The account build configuration is invalid: "
+                                    "Release Nakama endpoint must use HTTPS"));
     EXPECT_TRUE(captured().contains("[AppPlatform] Native session unavailable."));
     EXPECT_TRUE(server.requests.isEmpty());
 }

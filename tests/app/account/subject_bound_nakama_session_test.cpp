@@ -20,7 +20,8 @@ protected:
     std::shared_ptr<SubjectBoundNakamaSession> bind() {
         service = makeService();
         const NakamaSession session = runTask(service->ensureSession());
-        return SubjectBoundNakamaSession::create(service, [this] { ++invalidations; }, session);
+        return SubjectBoundNakamaSession::create(
+            service, [this] { ++invalidations; }, session);
     }
     std::string rpcFailure(SubjectBoundNakamaSession& bound) {
         try {
@@ -104,9 +105,9 @@ TEST_F(SubjectBoundNakamaSessionTest, DisposeEndsWithoutTheCallback) {
     bound->dispose();
     EXPECT_EQ(rpcFailure(*bound), "The Nakama authority session is no longer valid");
     EXPECT_EQ(invalidations, 0);
-    EXPECT_THROW(SubjectBoundNakamaSession::create(
-                     service, {}, NakamaSession("a", "b", {}, {}, {}, {})),
-                 ArgumentError);
+    EXPECT_THROW(
+        SubjectBoundNakamaSession::create(service, {}, NakamaSession("a", "b", {}, {}, {}, {})),
+        ArgumentError);
 }
 
 TEST(SubjectBoundNakamaSessionEnded, OnlyRefusalsAndUnauthenticatedProveTheEnd) {

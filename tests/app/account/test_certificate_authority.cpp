@@ -32,18 +32,18 @@ bool makePair(const QString& folder, const QString& name) {
                      "extendedKeyUsage=serverAuth\n"
                      "subjectAltName=DNS:localhost,IP:127.0.0.1\n");
     extensions.close();
-    return openssl(folder, {"req", "-x509", "-newkey", "ec", "-pkeyopt",
-                            "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj",
-                            "/CN=Velmora " + name + " test authority", "-addext",
-                            "basicConstraints=critical,CA:TRUE", "-addext",
-                            "keyUsage=critical,keyCertSign,cRLSign", "-keyout", name + "-ca.key",
-                            "-out", name + "-ca.pem"}) &&
+    return openssl(folder,
+                   {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                    "-nodes", "-days", "2", "-subj", "/CN=Velmora " + name + " test authority",
+                    "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+                    "keyUsage=critical,keyCertSign,cRLSign", "-keyout", name + "-ca.key", "-out",
+                    name + "-ca.pem"}) &&
            openssl(folder, {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
                             "-nodes", "-subj", "/CN=localhost", "-keyout", name + "-server.key",
                             "-out", name + "-server.csr"}) &&
            openssl(folder, {"x509", "-req", "-in", name + "-server.csr", "-CA", name + "-ca.pem",
-                            "-CAkey", name + "-ca.key", "-CAcreateserial", "-days", "2",
-                            "-extfile", name + "-server.ext", "-out", name + "-server.pem"});
+                            "-CAkey", name + "-ca.key", "-CAcreateserial", "-days", "2", "-extfile",
+                            name + "-server.ext", "-out", name + "-server.pem"});
 }
 
 TestCertificateAuthority generate() {
