@@ -263,7 +263,14 @@ QCoro::Task<void> NakamaSessionService::logoutBestEffort(NakamaSession session) 
             }
             std::optional<NakamaSession> stored;
             try {
-                stored = co_await _store.read();
+                const SharedTask<std::optional<NakamaSession>> read =
+                    SharedTask<std::optional<NakamaSession>>::start(_store.read());
+                const std::optional<std::optional<NakamaSession>> answer =
+                    co_await read.resultWithin(_timeouts.storeRead);
+                if (!answer) {
+                    co_return;
+                }
+                stored = *answer;
             } catch (...) {
                 co_return;
             }

@@ -34,6 +34,7 @@ public:
     struct Timeouts {
         std::chrono::milliseconds call{10000};
         std::chrono::milliseconds logout{5000};
+        std::chrono::milliseconds storeRead{10000};
     };
 
     static std::shared_ptr<NakamaSessionService> create(const NakamaEndpoint& endpoint);

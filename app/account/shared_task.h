@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
 
 #include <coroutine>
 #include <exception>
@@ -35,6 +39,22 @@ public:
         co_return T(*state->value);
     }
 
+    // The result, or none when the work has not ended within `deadline`; the
+    // work itself goes on.
+    QCoro::Task<std::optional<T>> resultWithin(std::chrono::milliseconds deadline) const {
+        const std::shared_ptr<State> state = _state;
+        if (!state->done) {
+            TimedWaiter waiter{state, deadline};
+            if (!co_await waiter) {
+                co_return std::nullopt;
+            }
+        }
+        if (state->error) {
+            std::rethrow_exception(state->error);
+        }
+        co_return std::optional<T>(*state->value);
+    }
+
     bool done() const { return _state->done; }
     bool operator==(const SharedTask& other) const { return _state == other._state; }
 
@@ -50,6 +70,36 @@ private:
         bool await_ready() const { return state->done; }
         void await_suspend(std::coroutine_handle<> handle) { state->waiting.push_back(handle); }
         void await_resume() {}
+    };
+
+    // Resumes at the end of the work or at the deadline, whichever is first;
+    // the timer is deleted later because the deadline resumes from its signal.
+    struct TimedWaiter {
+        std::shared_ptr<State> state;
+        std::chrono::milliseconds deadline;
+        QTimer* timer = nullptr;
+        bool timedOut = false;
+
+        bool await_ready() const { return state->done; }
+        void await_suspend(std::coroutine_handle<> handle) {
+            state->waiting.push_back(handle);
+            timer = new QTimer();
+            timer->setSingleShot(true);
+            QObject::connect(timer, &QTimer::timeout, timer, [this, handle] {
+                auto& waiting = state->waiting;
+                waiting.erase(std::remove(waiting.begin(), waiting.end(), handle), waiting.end());
+                timedOut = true;
+                handle.resume();
+            });
+            timer->start(deadline);
+        }
+        bool await_resume() {
+            if (timer) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return !timedOut;
+        }
     };
 
     static QCoro::Task<void> run(QCoro::Task<T> task, std::shared_ptr<State> state,

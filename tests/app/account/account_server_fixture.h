@@ -45,6 +45,7 @@ protected:
         NakamaSessionService::Timeouts timeouts;
         timeouts.call = kShortDeadline;
         timeouts.logout = kShortDeadline;
+        timeouts.storeRead = kShortDeadline;
         return NakamaSessionService::create(endpoint(), timeouts);
     }
     // A fresh service on the same storage, as after a restart of the app.

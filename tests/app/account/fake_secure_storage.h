@@ -25,6 +25,10 @@ public:
                                                      QStringLiteral("Secret Service unavailable")));
                     return;
                 }
+                if (call.method == SecureNakamaSessionStore::kReadMethod && stallReads) {
+                    stalled << reply;
+                    return;
+                }
                 if (call.method == SecureNakamaSessionStore::kReadMethod) {
                     reply(engine::MethodReply::success(values.value(key, QCborValue(QCborValue::Null))));
                 } else if (call.method == SecureNakamaSessionStore::kWriteMethod) {
@@ -46,6 +50,9 @@ public:
     QHash<QString, QCborValue> values;
     QStringList calls;
     bool fail = false;
+    // Reads get no answer (a Secret Service that hangs); kept to stay pending.
+    bool stallReads = false;
+    QList<engine::ReplyHandler> stalled;
 };
 
 } // namespace velmora::testing

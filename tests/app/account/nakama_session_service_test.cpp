@@ -181,6 +181,20 @@ TEST_F(NakamaSessionServiceTest, LoggedOutLineageIsNeverSavedAgain) {
     EXPECT_EQ(service->currentSession()->token(), account.token());
 }
 
+TEST_F(NakamaSessionServiceTest, LogoutGivesUpWhenTheStoreDoesNotAnswer) {
+    auto service = makeService();
+    const NakamaSession old = runTask(service->ensureSession());
+    runTask(service->commitSession(
+        runTask(service->authenticateTicketDetached("ticket-0123456789abcdefghij"))));
+    storage.stallReads = true;
+    runTask(service->logoutBestEffort(old));
+    EXPECT_EQ(server.count(kLogout), 0);
+    // The chain goes on and the old lineage was not revoked.
+    storage.stallReads = false;
+    runTask(service->logoutBestEffort(old));
+    EXPECT_EQ(server.count(kLogout), 1);
+}
+
 TEST_F(NakamaSessionServiceTest, TicketsAreCheckedBeforeAnythingIsSent) {
     auto service = makeService();
     for (const QString& ticket : {QString(23, 'a'), QString("a+") + QString(24, 'b'),
