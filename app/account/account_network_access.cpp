@@ -1,5 +1,8 @@
 #include "app/account/account_network_access.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 namespace velmora {
 namespace {
 
@@ -8,7 +11,21 @@ QList<QSslCertificate>& testAuthorities() {
     return authorities;
 }
 
+QPointer<QNetworkAccessManager>& sharedManager() {
+    static QPointer<QNetworkAccessManager> manager;
+    return manager;
+}
+
 } // namespace
+
+QNetworkAccessManager& AccountNetworkAccess::manager() {
+    QPointer<QNetworkAccessManager>& manager = sharedManager();
+    if (!manager) {
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
+    return *manager;
+}
 
 QSslConfiguration AccountNetworkAccess::sslConfiguration() {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
@@ -22,6 +39,9 @@ QSslConfiguration AccountNetworkAccess::sslConfiguration() {
 
 void AccountNetworkAccess::trustOnlyForTesting(const QList<QSslCertificate>& authorities) {
     testAuthorities() = authorities;
+    if (sharedManager()) {
+        sharedManager()->clearConnectionCache();
+    }
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QNetworkAccessManager>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
@@ -13,8 +14,13 @@ class AccountNetworkAccess {
 public:
     static QSslConfiguration sslConfiguration();
 
+    // The one network access manager of the account layer (it keeps
+    // connections alive between requests); owned by the application object.
+    static QNetworkAccessManager& manager();
+
     // Replaces the trusted authorities for this process (an empty list goes
-    // back to the system's). For test programs only.
+    // back to the system's) and forgets kept-alive connections. For test
+    // programs only.
     static void trustOnlyForTesting(const QList<QSslCertificate>& authorities);
 };
 

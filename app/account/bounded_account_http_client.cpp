@@ -71,7 +71,6 @@ struct BoundedAccountHttpClient::Shared {
     qsizetype maxResponseBytes = 0;
     std::chrono::milliseconds deadline{0};
     std::optional<QUrl> trustedOrigin;
-    QNetworkAccessManager manager;
     bool closed = false;
     std::vector<std::shared_ptr<Pending>> open;
 };
@@ -83,7 +82,6 @@ BoundedAccountHttpClient::BoundedAccountHttpClient(qsizetype maxResponseBytes,
     _shared->maxResponseBytes = maxResponseBytes;
     _shared->deadline = deadline;
     _shared->trustedOrigin = std::move(trustedOrigin);
-    _shared->manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 BoundedAccountHttpClient::~BoundedAccountHttpClient() {
@@ -151,8 +149,8 @@ QCoro::Task<AccountHttpResponse> BoundedAccountHttpClient::send(AccountHttpReque
     networkRequest.setSslConfiguration(AccountNetworkAccess::sslConfiguration());
 
     auto pending = std::make_shared<Pending>();
-    QNetworkReply* reply =
-        shared->manager.sendCustomRequest(networkRequest, request.method, request.body);
+    QNetworkReply* reply = AccountNetworkAccess::manager().sendCustomRequest(
+        networkRequest, request.method, request.body);
     pending->reply = reply;
     shared->open.push_back(pending);
 

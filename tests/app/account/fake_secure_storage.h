@@ -30,7 +30,8 @@ public:
                     return;
                 }
                 if (call.method == SecureNakamaSessionStore::kReadMethod) {
-                    reply(engine::MethodReply::success(values.value(key, QCborValue(QCborValue::Null))));
+                    reply(engine::MethodReply::success(
+                        values.value(key, QCborValue(QCborValue::Null))));
                 } else if (call.method == SecureNakamaSessionStore::kWriteMethod) {
                     values.insert(key, args.value(QStringLiteral("value")));
                     reply(engine::MethodReply::success(true));

@@ -10,6 +10,7 @@
 #include "app/account/secure_nakama_session_store.h"
 #include "app/platform/errors.h"
 #include "support/qstring_printer.h"
+#include "test_tokens.h"
 
 using namespace velmora;
 using velmora::testing::FakeNakamaServer;
@@ -193,6 +194,27 @@ TEST_F(NakamaSessionServiceTest, LogoutGivesUpWhenTheStoreDoesNotAnswer) {
     storage.stallReads = false;
     runTask(service->logoutBestEffort(old));
     EXPECT_EQ(server.count(kLogout), 1);
+}
+
+TEST_F(NakamaSessionServiceTest, AtMost256LineagesAreRevoked) {
+    auto service = makeService();
+    const auto lineage = [](int n) {
+        const std::string claims =
+            R"({"uid":"someone","tid":"tid-)" + std::to_string(n) + R"(","exp":4102444800})";
+        return NakamaSession(velmora::testing::jwt(claims), velmora::testing::jwt(claims),
+                             "someone", {}, QDateTime::currentDateTimeUtc().addDays(1),
+                             QDateTime::currentDateTimeUtc().addDays(2));
+    };
+    for (int n = 0; n < 256; ++n) {
+        runTask(service->logoutBestEffort(lineage(n)));
+    }
+    EXPECT_EQ(server.count(kLogout), 256);
+    runTask(service->logoutBestEffort(lineage(256)));
+    EXPECT_EQ(server.count(kLogout), 256);
+    // An already revoked lineage is logged out again, and stays refused.
+    runTask(service->logoutBestEffort(lineage(7)));
+    EXPECT_EQ(server.count(kLogout), 257);
+    EXPECT_THROW(runTask(service->commitSession(lineage(7))), NakamaSessionSuperseded);
 }
 
 TEST_F(NakamaSessionServiceTest, TicketsAreCheckedBeforeAnythingIsSent) {
