@@ -53,12 +53,13 @@ void collect(Pending& pending, qsizetype maxBytes) {
     pending.body += chunk;
 }
 
-// Errors Qt derives from an HTTP status keep the response; everything else
-// (connection, proxy, protocol, TLS) means no complete response arrived.
-bool isStatusError(QNetworkReply::NetworkError error) {
+// Connection, proxy and TLS errors, and a response Qt could not read, mean
+// that no complete response arrived; the errors Qt derives from an HTTP
+// status (400 included) keep the response.
+bool isTransportError(QNetworkReply::NetworkError error) {
     const int code = static_cast<int>(error);
-    return error == QNetworkReply::NoError || (code >= 201 && code <= 299) ||
-           (code >= 401 && code <= 499);
+    return (code >= 1 && code <= 199) || error == QNetworkReply::ProtocolUnknownError ||
+           error == QNetworkReply::ProtocolFailure;
 }
 
 QString addressWithoutQuery(const QUrl& url) {
@@ -186,7 +187,7 @@ QCoro::Task<AccountHttpResponse> BoundedAccountHttpClient::send(AccountHttpReque
     }
     pending->settled = true;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || !isStatusError(reply->error())) {
+    if (!status.isValid() || isTransportError(reply->error())) {
         throw AccountHttpTransportError(reply->errorString());
     }
     AccountHttpResponse response;

@@ -314,6 +314,27 @@ TEST_F(NakamaSessionServiceTest, RpcFailuresClassifyByTheirCause) {
               "AppPlatformRpcFailure(identity, unavailable, code: null, cause: unknown)");
     EXPECT_EQ(classify(Fault::Malformed),
               "AppPlatformRpcFailure(identity, unavailable, code: null, cause: unknown)");
+    // Refusals keep the server's code and a cause the family knows for it.
+    const auto refusal = [&](int status, int code, const char* cause) {
+        const std::string message = nlohmann::json{{"cause", cause}, {"detail", "any"}}.dump();
+        const QByteArray body = QByteArray::fromStdString(
+            nlohmann::json{{"code", code}, {"error", message}, {"message", message}}.dump());
+        server.rawHandler = [status, body](const FakeNakamaServer::Request&) {
+            return std::optional<QByteArray>("HTTP/1.1 " + QByteArray::number(status) +
+                                             " Refused\r\nContent-Length: " +
+                                             QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        };
+        const QString text = classify(Fault::Refuse16);
+        server.rawHandler = nullptr;
+        return text;
+    };
+    EXPECT_EQ(refusal(400, 3, "malformed_request"),
+              "AppPlatformRpcFailure(identity, refused, code: 3, cause: malformed_request)");
+    EXPECT_EQ(refusal(403, 7, "identity_conflict"),
+              "AppPlatformRpcFailure(identity, refused, code: 7, cause: identity_conflict)");
+    EXPECT_EQ(refusal(503, 14, "idp_unavailable"),
+              "AppPlatformRpcFailure(identity, unavailable, code: 14, cause: idp_unavailable)");
+    server.clearFaults();
     // A transport failure leaves the session as it was.
     EXPECT_EQ(service->currentSession()->token(), session.token());
 }
