@@ -55,7 +55,7 @@ void DesktopLoopbackOidcPlatform::cancel() {
 }
 
 QCoro::Task<QUrl> DesktopLoopbackOidcPlatform::getAuthorizationResponse(
-    QUrl authorizationEndpoint, const OidcAuthorizationRequest& request) {
+    QUrl authorizationEndpoint, OidcAuthorizationRequest request) {
     if (!authorizationEndpoint.isValid() || authorizationEndpoint.isEmpty() || request.state().isEmpty()) {
         throw DesktopOidcCallbackException(
             QStringLiteral("The identity provider did not prepare a desktop sign-in."));

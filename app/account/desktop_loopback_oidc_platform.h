@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/account/oidc_authorization_request.h"
+
 #include <QCoroTask>
 #include <QUrl>
 
@@ -10,7 +12,6 @@
 namespace velmora {
 
 class LoopbackAttempt;
-class OidcAuthorizationRequest;
 
 // The desktop way back from the browser: for each sign-in attempt a one-shot
 // HTTP server on 127.0.0.1 at the enrolled redirect's port. A newer attempt
@@ -31,7 +32,7 @@ public:
     // carrying the callback's query. Fails with DesktopOidcCallbackException
     // or DesktopOidcSignInCancelled.
     QCoro::Task<QUrl> getAuthorizationResponse(QUrl authorizationEndpoint,
-                                               const OidcAuthorizationRequest& request);
+                                               OidcAuthorizationRequest request);
 
     // Ends the current attempt, if any, as cancelled.
     void cancel();
