@@ -1,3 +1,4 @@
+#include "channel_call.h"
 #include "engine/channel_names.h"
 #include "engine/messenger.h"
 #include "engine/plugin_registry.h"
@@ -17,21 +18,7 @@ namespace {
 MethodReply call(const QString& method, const QString& url) {
     QCborMap args;
     args[QStringLiteral("url")] = url;
-    MethodReply result;
-    QEventLoop loop;
-    bool done = false;
-    Messenger::instance().invokeMethod(QString::fromLatin1(velmora::engine::channels::kBrowserAuthorization),
-                                       method, args, [&](MethodReply reply) {
-                                           result = std::move(reply);
-                                           done = true;
-                                           loop.quit();
-                                       });
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-    if (!done) {
-        loop.exec();
-    }
-    EXPECT_TRUE(done);
-    return result;
+    return velmora::testing::callChannel(velmora::engine::channels::kBrowserAuthorization, method, args);
 }
 
 } // namespace
