@@ -79,7 +79,7 @@ Page {
 
         ColumnLayout {
             id: column
-            x: 24
+            x: Math.max(24, (page.width - width) / 2)
             y: 24
             width: Math.min(page.width - 48, 560)
             spacing: 16

@@ -3,16 +3,46 @@
 #include "app/account/account_screen_controller.h"
 #include "app/platform/detached_task.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 
 namespace velmora {
+namespace {
+
+// Which rows the page shows, for end-to-end tests; never anything about the account itself.
+Q_LOGGING_CATEGORY(lcAccountPage, "velmora.account.page", QtWarningMsg)
+
+} // namespace
 
 AccountScreenState::AccountScreenState(QObject* parent)
     : AccountScreenState(AccountScreenController::instance(), parent) {}
 
 AccountScreenState::AccountScreenState(AccountScreenController& controller, QObject* parent)
     : QObject(parent), _controller(controller) {
+    connect(this, &AccountScreenState::changed, this, [this] {
+        qCDebug(lcAccountPage).noquote() << "rows:" << rowsShown();
+    });
+    qCDebug(lcAccountPage).noquote() << "opened; rows:" << rowsShown();
     loadDisplayName();
+}
+
+AccountScreenState::~AccountScreenState() { qCDebug(lcAccountPage) << "closed"; }
+
+QString AccountScreenState::rowsShown() const {
+    QStringList rows;
+    if (storedAccount()) {
+        rows << QStringLiteral("signed-in");
+    }
+    if (showReconnect()) {
+        rows << (reconnectWithSignIn() ? QStringLiteral("sign-in-again") : QStringLiteral("offline"));
+    }
+    if (showSignInOffer()) {
+        rows << (_signingIn ? QStringLiteral("signing-in") : QStringLiteral("sign-in"));
+    }
+    if (showUnavailable()) {
+        rows << QStringLiteral("unavailable");
+    }
+    return rows.join(QLatin1Char(' '));
 }
 
 bool AccountScreenState::storedAccount() const { return _controller.hasStoredAccount(); }

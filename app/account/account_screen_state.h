@@ -38,6 +38,7 @@ public:
     explicit AccountScreenState(QObject* parent = nullptr);
     // Tests hand in their controller; the page uses the process's one.
     AccountScreenState(AccountScreenController& controller, QObject* parent = nullptr);
+    ~AccountScreenState() override;
 
     bool storedAccount() const;
     bool showReconnect() const;
@@ -49,6 +50,8 @@ public:
     bool signingOut() const { return _signingOut; }
     bool reconnecting() const { return _reconnecting; }
     bool busy() const { return _signingIn || _signingOut || _reconnecting; }
+    // The rows on show, as words ("signed-in offline", "sign-in", ...).
+    QString rowsShown() const;
 
     Q_INVOKABLE void signIn(bool restart);
     Q_INVOKABLE void reconnect();
