@@ -77,9 +77,10 @@ QCoro::Task<QUrl> DesktopLoopbackOidcPlatform::getAuthorizationResponse(
         attempt->bind();
         if (!attempt->isStopped()) {
             attempt->expectBrowser(_browserLimit);
-            detach(openBrowser(_launcher, request.authorizationUrl(authorizationEndpoint),
-                               QPointer<LoopbackAttempt>(attempt.get())),
-                   "AppPlatform");
+            // Named locals: GCC 12 mishandles temporaries handed to a coroutine from a coroutine.
+            QUrl address = request.authorizationUrl(authorizationEndpoint);
+            QPointer<LoopbackAttempt> watched(attempt.get());
+            detach(openBrowser(_launcher, std::move(address), std::move(watched)), "AppPlatform");
         }
         QUrl response = co_await attempt->result();
         forget();

@@ -4,8 +4,8 @@
 
 namespace velmora {
 
-// The app's controller: it answers from the account runtime. Until the
-// runtime offers sign-in, this build reports sign-in as unavailable.
+// The app's controller: it answers from the account runtime through the
+// facade's mappings, so the page never sees an exception.
 class LiveAccountScreenController : public AccountScreenController {
 public:
     bool hasStoredAccount() const override;

@@ -81,7 +81,8 @@ QCoro::Task<NakamaSession> NativeAccountService::signIn(bool restart) {
     auto attempt = std::make_shared<Attempt>();
     attempt->number = ++_counter;
     _inFlight = attempt;
-    detach(run(shared_from_this(), attempt), "AppPlatform");
+    std::shared_ptr<NativeAccountService> self = shared_from_this();
+    detach(run(std::move(self), attempt), "AppPlatform");
     co_return co_await wait(attempt);
 }
 
@@ -119,8 +120,9 @@ QCoro::Task<NativeAccountService::Authorized> NativeAccountService::authorizePre
     requireNewest(n);
     Authorized authorized;
     if (guest && guest->userId() != _recoverableSubject) {
+        std::optional<nlohmann::ordered_json> empty = nlohmann::ordered_json::object();
         const auto reply = co_await _c.session->callJsonRpc(QStringLiteral("app_platform_prepare_guest_claim"),
-                                                            *guest, nlohmann::ordered_json::object());
+                                                            *guest, std::move(empty));
         authorized.claim = parsePreparedGuestClaim(reply);
         requireNewest(n);
     }

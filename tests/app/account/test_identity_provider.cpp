@@ -86,10 +86,10 @@ AccountHttpResponse TestIdentityProvider::handle(const AccountHttpRequest& reque
     const QString path = request.url.path();
     if (request.method == "GET" && path == QLatin1String("/.well-known/openid-configuration")) {
         nlohmann::json document = {
-            {"issuer", kIssuer.toStdString()},
-            {"authorization_endpoint", (kIssuer + QStringLiteral("/authorize")).toStdString()},
-            {"token_endpoint", (kIssuer + QStringLiteral("/token")).toStdString()},
-            {"jwks_uri", (kIssuer + QStringLiteral("/jwks")).toStdString()},
+            {"issuer", issuer.toStdString()},
+            {"authorization_endpoint", (issuer + QStringLiteral("/authorize")).toStdString()},
+            {"token_endpoint", (issuer + QStringLiteral("/token")).toStdString()},
+            {"jwks_uri", (issuer + QStringLiteral("/jwks")).toStdString()},
             {"response_types_supported", {"code"}},
             {"subject_types_supported", {"public"}},
             {"id_token_signing_alg_values_supported", {"RS256", "PS256", "ES256"}},
@@ -130,7 +130,7 @@ QUrl TestIdentityProvider::authorizeAndRedirect(const QUrl& authorizationUrl) {
         secretsSeen << code;
         _grants.insert(code, {value("code_challenge"), value("nonce"), value("redirect_uri")});
         answer.addQueryItem(QStringLiteral("code"), code);
-        answer.addQueryItem(QStringLiteral("iss"), QString::fromLatin1(QUrl::toPercentEncoding(kIssuer)));
+        answer.addQueryItem(QStringLiteral("iss"), QString::fromLatin1(QUrl::toPercentEncoding(issuer)));
     }
     answer.addQueryItem(QStringLiteral("state"), wrongState ? QStringLiteral("not-the-state") : value("state"));
     redirect.setQuery(answer);
@@ -157,7 +157,7 @@ AccountHttpResponse TestIdentityProvider::token(const AccountHttpRequest& reques
     }
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     nlohmann::json claims = {
-        {"iss", kIssuer.toStdString()}, {"sub", kSubject.toStdString()}, {"aud", "velmora"},
+        {"iss", issuer.toStdString()}, {"sub", kSubject.toStdString()}, {"aud", "velmora"},
         {"iat", now}, {"exp", now + 300}, {"nonce", grant->nonce.toStdString()},
     };
     if (patchClaims) {

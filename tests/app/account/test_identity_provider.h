@@ -42,6 +42,8 @@ public:
     // The browser's first half: the authorization page's redirect address.
     QUrl authorizeAndRedirect(const QUrl& authorizationUrl);
 
+    // The issuer this provider names itself; its endpoints lie on it.
+    QString issuer = kIssuer;
     Signing signing = Signing::Rs256;
     // Applied to the ID token's claims before signing.
     std::function<void(nlohmann::json&)> patchClaims;
