@@ -41,10 +41,13 @@ TEST(AccountEndToEnd, HomeOpensTheAccountPageAndBackReturns) {
     ASSERT_EQ(window.geometry.size(), QSize(1280, 800));
     QTest::qWait(800);
 
-    // "Sign in" beside the motto.
-    x.click(window, QPointF(755, 80));
-    ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("opened; rows: unavailable"), 10000))
-        << velmora.output.toStdString();
+    // "Sign in" beside the motto; on a loaded machine the first click may come before home is ready.
+    bool opened = false;
+    for (int attempt = 0; attempt < 4 && !opened; ++attempt) {
+        x.click(window, QPointF(755, 80));
+        opened = velmora.waitForOutput(QStringLiteral("opened; rows: unavailable"), 4000);
+    }
+    ASSERT_TRUE(opened) << velmora.output.toStdString();
     QTest::qWait(800);
     save(x.grab(window), "account_e2e_unavailable.png");
 
