@@ -73,6 +73,7 @@ public:
     QList<QUrl> opened;
     bool browserAnswer = true;
     bool browserSilent = false;
+    int silentAnswers = 0;
     std::unique_ptr<DesktopLoopbackOidcPlatform> platform;
 
     DesktopLoopbackOidcPlatform& make(std::chrono::milliseconds lifetime = 600s,
@@ -83,8 +84,9 @@ public:
                 if (browserSilent) {
                     QTimer later;
                     later.setSingleShot(true);
-                    later.start(3000);
+                    later.start(400);
                     co_await qCoro(&later, &QTimer::timeout);
+                    ++silentAnswers;
                 }
                 co_return browserAnswer;
             },
@@ -239,6 +241,10 @@ TEST_F(LoopbackTest, BrowserAndLifetimeLimits) {
     make(600s, 100ms);
     outcome = start(request);
     waitUntil([&] { return outcome->done; });
+    EXPECT_EQ(failureMessage(*outcome), "The sign-in browser did not open.");
+
+    // The late answer changes nothing for the ended attempt.
+    waitUntil([&] { return silentAnswers == 1; });
     EXPECT_EQ(failureMessage(*outcome), "The sign-in browser did not open.");
 
     browserSilent = false;
