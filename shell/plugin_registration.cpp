@@ -6,6 +6,7 @@
 #include "shell/plugins/plugin_support.h"
 #include "shell/plugins/preferences_plugin.h"
 #include "shell/plugins/secure_storage_plugin.h"
+#include "shell/plugins/system_browser_plugin.h"
 
 #include <array>
 #include <functional>
@@ -39,7 +40,7 @@ const std::array<PluginEntry, 16>& pluginTable() {
         {"CrashReportingPlugin",
          [](auto& r, QWindow*) { neverStarted(r, engine::channels::kCrashReporting); }},
         {"GlSurfacePlugin", [](auto& r, QWindow*) { registerGlSurfacePlugin(r); }},
-        {"BrowserAuthorizationPlugin", notYetProvided},
+        {"BrowserAuthorizationPlugin", [](auto& r, QWindow*) { registerSystemBrowserPlugin(r); }},
         {"SecureStoragePlugin", [](auto& r, QWindow*) { SecureStoragePlugin::registerWith(r); }},
         {"OpenIdClientPlugin", notYetProvided},
         {"PackageInfoPlugin", [](auto& r, QWindow*) { registerPackageInfoPlugin(r); }},

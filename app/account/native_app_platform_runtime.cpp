@@ -1,7 +1,16 @@
 #include "app/account/native_app_platform_runtime.h"
 
+#include "app/account/bounded_oidc_http_client.h"
+#include "app/account/http_nakama_ticket_client.h"
 #include "app/account/nakama_session_reauthentication_required.h"
+#include "app/account/nakama_sign_in_session.h"
+#include "app/account/native_account_configuration_exception.h"
+#include "app/account/native_account_service.h"
+#include "app/account/system_browser_launcher.h"
+#include "app/account/system_browser_oidc_authorization_client.h"
 #include "app/platform/errors.h"
+
+#include "app/platform/detached_task.h"
 
 #include <QDebug>
 
@@ -23,8 +32,18 @@ NativeAppPlatformRuntime& NativeAppPlatformRuntime::instance() {
 }
 
 NativeAppPlatformRuntime::NativeAppPlatformRuntime(EndpointSource endpoint,
-                                                   ServiceFactory makeService)
-    : _endpoint(std::move(endpoint)), _makeService(std::move(makeService)) {}
+                                                   ServiceFactory makeService, SignInSeams seams)
+    : _endpoint(std::move(endpoint)), _makeService(std::move(makeService)), _seams(std::move(seams)) {
+    if (!_seams.config) {
+        _seams.config = [] { return AppPlatformAccountConfig::fromEnvironment(); };
+    }
+    if (!_seams.http) {
+        _seams.http = BoundedOidcHttpClient::factory();
+    }
+    if (!_seams.browser) {
+        _seams.browser = [](QUrl address) { return openInSystemBrowser(std::move(address)); };
+    }
+}
 
 std::optional<QString>
 NativeAppPlatformRuntime::recoverableSubjectId(const NakamaSession& session) {
@@ -34,9 +53,92 @@ NativeAppPlatformRuntime::recoverableSubjectId(const NakamaSession& session) {
     return std::nullopt;
 }
 
+bool NativeAppPlatformRuntime::hasRecoverableAccount() const { return _signIn && _signIn->isRecoverable(); }
+
 bool NativeAppPlatformRuntime::hasStoredAccount() const {
-    return _service && _service->currentSession() &&
-           recoverableSubjectId(*_service->currentSession()).has_value();
+    return hasRecoverableAccount() || (_service && _service->currentSession() &&
+                                       recoverableSubjectId(*_service->currentSession()).has_value());
+}
+
+bool NativeAppPlatformRuntime::hasLiveAccount() const {
+    return hasRecoverableAccount() && _bound && !_bound->isInvalidated() && _service->currentSession() &&
+           _bound->userId() == _service->currentSession()->userId();
+}
+
+void NativeAppPlatformRuntime::configureAccounts(std::optional<QString> recoverableSubject) {
+    if (!_config) {
+        return;
+    }
+    _oidc = std::make_shared<SystemBrowserOidcAuthorizationClient>(*_config, _seams.http, _seams.browser);
+    _tickets = std::make_shared<HttpNakamaTicketClient>(*_config);
+    NativeAccountService::Collaborators collaborators;
+    collaborators.session = std::make_shared<NakamaSignInSession>(_service);
+    collaborators.authorize = [oidc = _oidc] { return oidc->authorize(); };
+    collaborators.exchangeTicket = [tickets = _tickets](QString token) { return tickets->exchange(std::move(token)); };
+    collaborators.bind = [this](NakamaSession session, bool) -> QCoro::Task<void> {
+        bindSession(session);
+        co_return;
+    };
+    collaborators.dispose = [tickets = _tickets] { tickets->close(); };
+    if (_signIn) {
+        _signIn->dispose();
+    }
+    _signIn = NativeAccountService::create(std::move(collaborators));
+    _signIn->setRecoverableSubject(std::move(recoverableSubject));
+}
+
+QCoro::Task<void> NativeAppPlatformRuntime::signIn(bool restart) {
+    if (!_signIn) {
+        throw NativeAccountConfigurationException(QStringLiteral("Sign-in is not available right now."));
+    }
+    std::shared_ptr<NativeAccountService> service = _signIn;
+    (void)co_await service->signIn(restart);
+}
+
+QCoro::Task<void> NativeAppPlatformRuntime::changeAccount(std::function<QCoro::Task<void>()> operation) {
+    if (_signIn) {
+        std::shared_ptr<NativeAccountService> service = _signIn;
+        co_await service->changeAccount(std::move(operation));
+    } else {
+        co_await operation();
+    }
+}
+
+QCoro::Task<void> NativeAppPlatformRuntime::signOut() {
+    std::function<QCoro::Task<void>()> operation = [this]() -> QCoro::Task<void> {
+        if (!_service || !hasStoredAccount()) {
+            throw NativeAccountConfigurationException(QStringLiteral("No account is signed in on this device."));
+        }
+        const std::shared_ptr<NakamaSessionService> service = _service;
+        const std::optional<NakamaSession> previous = service->currentSession();
+        co_await service->retireGuest();
+        co_await returnToGuest();
+        if (previous) {
+            NakamaSession old = *previous;
+            detach(service->logoutBestEffort(std::move(old)), "AppPlatform");
+        }
+    };
+    co_await changeAccount(std::move(operation));
+}
+
+QCoro::Task<void> NativeAppPlatformRuntime::returnToGuest() {
+    clearBoundRuntime();
+    if (_signIn) {
+        _signIn->forgetRecoverableAccount();
+    }
+    const std::shared_ptr<NakamaSessionService> service = _service;
+    co_await service->endSession();
+    bool failed = false;
+    try {
+        NakamaSession guest = co_await service->ensureSession();
+        bindSession(guest);
+    } catch (...) {
+        failed = true;
+    }
+    if (failed) {
+        clearBoundRuntime();
+        qInfo().noquote() << "[AppPlatform] Guest session unavailable after sign-out.";
+    }
 }
 
 QCoro::Task<void> NativeAppPlatformRuntime::initialize() {
@@ -55,7 +157,7 @@ QCoro::Task<void> NativeAppPlatformRuntime::startOnce() {
             endpoint = _endpoint();
             if (endpoint) {
                 _service = _makeService(*endpoint);
-                _config = AppPlatformAccountConfig::fromEnvironment();
+                _config = _seams.config();
             }
         } catch (const FormatError& error) {
             // The messages are fixed texts that never carry a setting's value.
@@ -77,8 +179,8 @@ QCoro::Task<void> NativeAppPlatformRuntime::startOnce() {
         if (!reauthenticate) {
             bindSession(*session);
         }
-        // Sign-in itself joins here once the sign-in service exists; the
-        // recoverable subject is already known from the current session.
+        const auto& current = service->currentSession();
+        configureAccounts(current ? recoverableSubjectId(*current) : std::nullopt);
         _started = true;
         qInfo().noquote() << (reauthenticate
                                   ? "[AppPlatform] The stored account needs a new sign-in."

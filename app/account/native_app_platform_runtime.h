@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/account/app_platform_account_config.h"
+#include "app/account/desktop_loopback_oidc_platform.h"
+#include "app/account/oidc_http_client.h"
 #include "app/account/nakama_endpoint.h"
 #include "app/account/nakama_session_service.h"
 #include "app/account/shared_attempt.h"
@@ -24,10 +26,17 @@ public:
     using ServiceFactory =
         std::function<std::shared_ptr<NakamaSessionService>(const NakamaEndpoint&)>;
 
+    // What sign-in is made of; the build's unless a test hands in its own.
+    struct SignInSeams {
+        std::function<std::optional<AppPlatformAccountConfig>()> config;
+        OidcHttpClientFactory http;
+        DesktopLoopbackOidcPlatform::BrowserLauncher browser;
+    };
+
     static NativeAppPlatformRuntime& instance();
 
     // A runtime on other settings than the build's (tests).
-    NativeAppPlatformRuntime(EndpointSource endpoint, ServiceFactory makeService);
+    NativeAppPlatformRuntime(EndpointSource endpoint, ServiceFactory makeService, SignInSeams seams = {});
 
     // Memoised: a started runtime completes at once, overlapping callers
     // share the start in flight.
@@ -35,6 +44,15 @@ public:
 
     bool started() const { return _started; }
     bool hasStoredAccount() const;
+    bool hasRecoverableAccount() const;
+    bool hasLiveAccount() const;
+    bool isSignInAvailable() const { return _signIn != nullptr; }
+
+    // A browser sign-in whose session becomes this device's; NativeAccount*
+    // exceptions and the session layer's failures pass on.
+    QCoro::Task<void> signIn(bool restart);
+    // Back to a fresh guest (a new guest credential); the old session is logged out.
+    QCoro::Task<void> signOut();
     const std::shared_ptr<NakamaSessionService>& sessionService() const { return _service; }
     const std::shared_ptr<SubjectBoundNakamaSession>& boundSession() const { return _bound; }
     const std::optional<AppPlatformAccountConfig>& accountConfig() const { return _config; }
@@ -44,6 +62,9 @@ public:
 
 private:
     QCoro::Task<void> startOnce();
+    void configureAccounts(std::optional<QString> recoverableSubject);
+    QCoro::Task<void> changeAccount(std::function<QCoro::Task<void>()> operation);
+    QCoro::Task<void> returnToGuest();
     void bindSession(const NakamaSession& session);
     void clearBoundRuntime();
 
@@ -54,6 +75,10 @@ private:
     std::optional<AppPlatformAccountConfig> _config;
     std::shared_ptr<NakamaSessionService> _service;
     std::shared_ptr<SubjectBoundNakamaSession> _bound;
+    SignInSeams _seams;
+    std::shared_ptr<class NativeAccountService> _signIn;
+    std::shared_ptr<class HttpNakamaTicketClient> _tickets;
+    std::shared_ptr<class SystemBrowserOidcAuthorizationClient> _oidc;
 };
 
 } // namespace velmora

@@ -145,9 +145,18 @@ bool HomeScreenState::openCard(int index) {
 }
 
 bool HomeScreenState::openAccount() {
-    // The account page joins with the account subsystem; it will push the
-    // page, await its route and then call refreshAccountState().
-    return false;
+    PageRoute* route = Navigator::instance().push(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/App/account/AccountScreen.qml")));
+    if (!route) {
+        return false;
+    }
+    // The page may have signed in or out: read the flag again once it closes.
+    QPointer<HomeScreenState> self(this);
+    connect(route, &PageRoute::completed, this, [self] {
+        if (self) {
+            self->refreshAccountState();
+        }
+    });
+    return true;
 }
 
 QString HomeScreenState::shareEyebrow() const { return CosmeticService::instance().activeTheme().name; }

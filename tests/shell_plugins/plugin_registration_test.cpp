@@ -1,3 +1,4 @@
+#include "channel_call.h"
 #include "engine/channel_names.h"
 #include "engine/messenger.h"
 #include "engine/plugin_registry.h"
@@ -20,21 +21,7 @@ using velmora::engine::Messenger;
 namespace {
 
 MethodReply call(const char* channel, const QString& method, const QCborMap& args = {}) {
-    MethodReply result;
-    QEventLoop loop;
-    bool done = false;
-    Messenger::instance().invokeMethod(QString::fromLatin1(channel), method, args,
-                                       [&](MethodReply reply) {
-                                           result = std::move(reply);
-                                           done = true;
-                                           loop.quit();
-                                       });
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-    if (!done) {
-        loop.exec();
-    }
-    EXPECT_TRUE(done) << "no reply on " << channel;
-    return result;
+    return velmora::testing::callChannel(channel, method, args);
 }
 
 QCborMap keyArgs(const QString& key) {
