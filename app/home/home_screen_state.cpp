@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QUrl>
 #include <QVariantMap>
 
 namespace velmora {
@@ -125,6 +126,8 @@ bool HomeScreenState::openCard(int index) {
     // Each mode pushes its full-screen page here once it is built.
     switch (all[static_cast<std::size_t>(index)].mode) {
     case HomeMode::CoinFlip:
+        return Navigator::instance().push(
+                   QUrl(QStringLiteral("qrc:/qt/qml/Velmora/App/coin/CoinFlipScreen.qml"))) != nullptr;
     case HomeMode::SnapDecide:
     case HomeMode::Wheel:
     case HomeMode::Adventure:

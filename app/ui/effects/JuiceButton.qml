@@ -15,7 +15,10 @@ Item {
 
     signal clicked()
 
-    implicitWidth: content.implicitWidth + 2 * (JuiceStyle.buttonInsetX + JuiceStyle.buttonRingWidth)
+    // From the texts' own sizes, never from the laid-out row: a width that fed
+    // back into itself sent the row into an endless polish loop.
+    readonly property real iconPart: root.icon.length > 0 ? iconGlyph.implicitWidth + JuiceStyle.buttonIconGap : 0
+    implicitWidth: iconPart + labelText.implicitWidth + 2 * (JuiceStyle.buttonInsetX + JuiceStyle.buttonRingWidth)
     implicitHeight: content.implicitHeight + 2 * (JuiceStyle.buttonInsetY + JuiceStyle.buttonRingWidth)
 
     scale: buttonState.scale
@@ -60,7 +63,6 @@ Item {
     Row {
         id: content
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, root.width - 2 * (JuiceStyle.buttonInsetX + JuiceStyle.buttonRingWidth))
         spacing: JuiceStyle.buttonIconGap
 
         Text {
@@ -75,9 +77,11 @@ Item {
         }
 
         Text {
+            id: labelText
             objectName: "juiceButtonLabel"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.max(0, content.width - (iconGlyph.visible ? iconGlyph.width + content.spacing : 0))
+            width: Math.max(0, Math.min(implicitWidth, root.width - root.iconPart
+                                        - 2 * (JuiceStyle.buttonInsetX + JuiceStyle.buttonRingWidth)))
             text: root.label
             textFormat: Text.PlainText
             color: "white"
