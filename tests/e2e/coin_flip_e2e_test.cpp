@@ -99,11 +99,19 @@ TEST(CoinFlipEndToEnd, FlickFlipsTheCoinAndTheShownFaceIsTheOneInTheHistory) {
     QTest::qWait(800);
 
     // The Coin Flip card is the first of the home grid, at its top left.
+    const QColor homeBackground = grabWindow(*window).pixelColor(4, 4);
     input.click(g.topLeft() + QPoint(g.width() / 8, g.height() * 3 / 8));
+    // The room fills the page up to the window's top edge once it has slid in.
     const QRect middle(g.width() / 4, g.height() / 4, g.width() / 2, g.height() / 2);
-    ASSERT_TRUE(waitFor([&] { return distinctColours(grabWindow(*window), middle) > 40; }, 30000))
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QImage shot = grabWindow(*window);
+            return shot.pixelColor(4, 4) != homeBackground && shot.pixelColor(g.width() - 4, 4) != homeBackground &&
+                   distinctColours(shot, middle) > 40;
+        },
+        30000))
         << "the coin room never appeared\n" << velmora.output.toStdString();
-    QTest::qWait(1500);
+    QTest::qWait(2500);
     saveShot(grabWindow(*window), "coin_ready.png");
 
     // A quick flick up over the stage.
