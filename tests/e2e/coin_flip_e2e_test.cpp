@@ -117,7 +117,8 @@ TEST(CoinFlipEndToEnd, FlickFlipsTheCoinAndTheShownFaceIsTheOneInTheHistory) {
     // A quick flick up over the stage.
     const QPoint centre = g.topLeft() + QPoint(g.width() / 2, g.height() / 2);
     input.drag(centre + QPoint(0, 120), centre - QPoint(0, 160), 6, 16);
-    QTest::qWait(700);
+    // The wind-up, the strike and the first part of the flight.
+    QTest::qWait(1100);
     const QImage flight = grabWindow(*window);
     saveShot(flight, "coin_flight.png");
     EXPECT_GT(distinctColours(flight, middle), 40) << "a blank 3D view mid-flight";

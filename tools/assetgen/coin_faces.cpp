@@ -135,10 +135,10 @@ QImage paintStarfield(int width, int height) {
     }
     // A ringed planet.
     p.setBrush(QColor(0xFF9E7BFF));
-    p.drawEllipse(QPointF(width * 0.72, height * 0.38), 34, 34);
+    p.drawEllipse(QPointF(width * 0.16, height * 0.62), 34, 34);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(0xC0FFC857), 5));
-    p.drawEllipse(QPointF(width * 0.72, height * 0.38), 60, 14);
+    p.drawEllipse(QPointF(width * 0.16, height * 0.62), 60, 14);
     p.end();
     return image;
 }
