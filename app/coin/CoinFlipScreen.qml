@@ -8,6 +8,8 @@ import Velmora.App
 Page {
     id: page
     objectName: "coinFlipScreen"
+    title: screenState.title
+    Accessible.name: title
 
     readonly property alias screenState: screenState
     readonly property alias stage: stage
@@ -26,10 +28,19 @@ Page {
         id: appBar
         title: ""
         JuiceTitle {
+            id: juiceTitle
             parent: appBar
             anchors.centerIn: parent
             text: screenState.title
             accent: AppTheme.highlight
+            Accessible.ignored: true
+        }
+        // The title as a heading (its drawn text goes through a shader).
+        Item {
+            parent: appBar
+            anchors.fill: juiceTitle
+            Accessible.role: Accessible.Heading
+            Accessible.name: screenState.title
         }
     }
 
@@ -204,6 +215,17 @@ Page {
                 }
             }
         }
+    }
+
+    // Announced by screen readers when the result appears.
+    Item {
+        objectName: "coin_result_alert"
+        anchors.centerIn: panel
+        width: 1
+        height: 1
+        visible: screenState.resultShown
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: screenState.resultText
     }
 
     ShareFab {

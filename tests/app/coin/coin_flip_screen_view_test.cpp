@@ -9,6 +9,7 @@
 #include "app/home/screen_harness.h"
 #include "shell/plugins/gl_surface_host.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QTest>
 
@@ -86,8 +87,30 @@ TEST_F(CoinFlipScreenView, HomeCardOpensTheRoomAndATapFlipsToAResultInTheHistory
     }
     EXPECT_GT(colours.size(), 40);
 
-    harness.click(harness.visibleItem(QStringLiteral("coin_flip_again")));
+    // Screen readers hear the stage's state and the result.
+    auto* stageArea = harness.visibleItem(QStringLiteral("coin_stage_area"));
+    ASSERT_NE(stageArea, nullptr);
+    QAccessibleInterface* stageNode = QAccessible::queryAccessibleInterface(stageArea);
+    ASSERT_NE(stageNode, nullptr);
+    EXPECT_EQ(stageNode->role(), QAccessible::Button);
+    EXPECT_EQ(stageNode->text(QAccessible::Name), state->stageLabel());
+    QAccessibleInterface* alert =
+        QAccessible::queryAccessibleInterface(harness.visibleItem(QStringLiteral("coin_result_alert")));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(alert->text(QAccessible::Name), shown);
+
+    // Keyboard: Tab from the stage reaches "Flip Again", Space presses it and
+    // hands the focus back to the stage, where Space flips.
+    stageArea->forceActiveFocus();
+    QTest::keyClick(harness.window(), Qt::Key_Tab);
+    EXPECT_TRUE(harness.visibleItem(QStringLiteral("coin_flip_again"))->hasActiveFocus());
+    QTest::keyClick(harness.window(), Qt::Key_Space);
     EXPECT_TRUE(harness.waitUntil([&] { return state->status() == QStringLiteral("Tap or Swipe"); }, 2000));
+    EXPECT_TRUE(stageArea->hasActiveFocus());
+    QTest::keyClick(harness.window(), Qt::Key_Space);
+    EXPECT_TRUE(harness.waitUntil([&] { return state->flipping(); }, 2000));
+    EXPECT_TRUE(harness.waitUntil([&] { return state->resultShown(); }, 20000));
 }
 
 TEST_F(CoinFlipScreenView, AMissingRoomShowsANoticeAndStrokesDoNothing) {
@@ -106,7 +129,7 @@ TEST_F(CoinFlipScreenView, AMissingRoomShowsANoticeAndStrokesDoNothing) {
     }
     ASSERT_TRUE(harness.waitUntil([&] { return !stage->loadError().isEmpty(); }, 5000));
     EXPECT_EQ(stage->loadError(), QStringLiteral("Could not load assets/coin3d/velmora_coin_room_v14.glb"));
-    EXPECT_TRUE(harness.visibleItem(QStringLiteral("coin_unavailable")) != nullptr);
+    EXPECT_TRUE(harness.waitUntil([&] { return harness.visibleItem(QStringLiteral("coin_unavailable")) != nullptr; }, 5000));
     EXPECT_EQ(harness.visibleItem(QStringLiteral("coin_loading")), nullptr);
     auto* area = harness.visibleItem(QStringLiteral("coin_stroke_area"));
     ASSERT_NE(area, nullptr);
