@@ -215,15 +215,23 @@ TEST_F(CoinStageCore, TheRevealedCoinSleepsUntilTossedAndSleepsAgainWhenCalm) {
     ASSERT_TRUE(runUntil(CoinPhase::revealed));
     ASSERT_TRUE(core->canToss());
     EXPECT_FALSE(core->playgroundAwake());
+    impacts.clear();
+    std::vector<int> impactFrames;
+    int frames = 0;
+    core->setImpactHandler([&](QPointF) { impactFrames.push_back(frames); });
     core->toss(strengthOf(GestureTier::hard, 0.9));
     EXPECT_TRUE(core->playgroundAwake());
-    int frames = 0;
     while (core->playgroundAwake() && frames < 1200) {
         core->advance(kFrame);
         ++frames;
     }
     EXPECT_FALSE(core->playgroundAwake());
     EXPECT_GT(frames, 14);
+    // The coin lands hard enough to be felt, and hits closer than 0.18 s count once.
+    ASSERT_FALSE(impactFrames.empty());
+    for (std::size_t i = 1; i < impactFrames.size(); ++i) {
+        EXPECT_GE((impactFrames[i] - impactFrames[i - 1]) * kFrame, 0.18 - 1e-9);
+    }
     // While awake the camera tracked the coin; asleep it glides to the orbit.
     EXPECT_EQ(core->phase(), CoinPhase::revealed);
 }
