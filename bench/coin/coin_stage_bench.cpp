@@ -59,6 +59,17 @@ void launch(Coin3dStageCore& core, int seed) {
     }
 }
 
+// One airborne frame of the stage's rules; a flight that has landed is
+// replaced by the next (outside the timing).
+void advanceAirborne(benchmark::State& state, Coin3dStageCore& core, int& seed) {
+    if (core.phase() != CoinPhase::airborne) {
+        state.PauseTiming();
+        launch(core, ++seed);
+        state.ResumeTiming();
+    }
+    core.advance(kFrame);
+}
+
 void BM_CoinStageAirborneFrame(benchmark::State& state) {
     if (!context()) {
         state.SkipWithError("no OpenGL ES context");
@@ -74,12 +85,7 @@ void BM_CoinStageAirborneFrame(benchmark::State& state) {
     int seed = 1;
     launch(*core, seed);
     for (auto _ : state) {
-        if (core->phase() != CoinPhase::airborne) {
-            state.PauseTiming();
-            launch(*core, ++seed);
-            state.ResumeTiming();
-        }
-        core->advance(kFrame);
+        advanceAirborne(state, *core, seed);
         renderer.render(core->room()->scene(), core->room()->camera());
         surface->readback(image.data(), kWidth * 4);
         benchmark::DoNotOptimize(image.data());
@@ -95,12 +101,7 @@ void BM_CoinStageAirborneRules(benchmark::State& state) {
     int seed = 1;
     launch(*core, seed);
     for (auto _ : state) {
-        if (core->phase() != CoinPhase::airborne) {
-            state.PauseTiming();
-            launch(*core, ++seed);
-            state.ResumeTiming();
-        }
-        core->advance(kFrame);
+        advanceAirborne(state, *core, seed);
     }
 }
 BENCHMARK(BM_CoinStageAirborneRules)->Unit(benchmark::kMicrosecond);

@@ -71,18 +71,6 @@ QStringList shownResults(const QString& output) {
     return results;
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs) {
-            return false;
-        }
-        QTest::qWait(100);
-    }
-    return true;
-}
-
 } // namespace
 
 TEST(CoinFlipEndToEnd, FlickFlipsTheCoinAndTheShownFaceIsTheOneInTheHistory) {
@@ -103,7 +91,7 @@ TEST(CoinFlipEndToEnd, FlickFlipsTheCoinAndTheShownFaceIsTheOneInTheHistory) {
     input.click(g.topLeft() + QPoint(g.width() / 8, g.height() * 3 / 8));
     // The room fills the page up to the window's top edge once it has slid in.
     const QRect middle(g.width() / 4, g.height() / 4, g.width() / 2, g.height() / 2);
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(waitUntil(
         [&] {
             const QImage shot = grabWindow(*window);
             return shot.pixelColor(4, 4) != homeBackground && shot.pixelColor(g.width() - 4, 4) != homeBackground &&
@@ -124,7 +112,7 @@ TEST(CoinFlipEndToEnd, FlickFlipsTheCoinAndTheShownFaceIsTheOneInTheHistory) {
     EXPECT_GT(distinctColours(flight, middle), 40) << "a blank 3D view mid-flight";
 
     ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("[CoinFlip] "), 30000)) << velmora.output.toStdString();
-    ASSERT_TRUE(waitFor([&] { return historyResults(config.path()).size() == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return historyResults(config.path()).size() == 1; }, 10000));
     EXPECT_EQ(historyResults(config.path()), shownResults(velmora.output));
     QTest::qWait(1800);
     saveShot(grabWindow(*window), "coin_result.png");
@@ -136,14 +124,14 @@ TEST(CoinFlipEndToEnd, FlickFlipsTheCoinAndTheShownFaceIsTheOneInTheHistory) {
     input.key(kSpace);
     QTest::qWait(600);
     input.key(kSpace);
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(waitUntil(
         [&] {
             velmora.waitForOutput(QStringLiteral("\n"), 50);
             return shownResults(velmora.output).size() == 2;
         },
         30000))
         << velmora.output.toStdString();
-    ASSERT_TRUE(waitFor([&] { return historyResults(config.path()).size() == 2; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return historyResults(config.path()).size() == 2; }, 10000));
     EXPECT_EQ(historyResults(config.path()), shownResults(velmora.output));
 
     EXPECT_TRUE(velmora.closeWindow(c, *window));
@@ -151,12 +139,4 @@ TEST(CoinFlipEndToEnd, FlickFlipsTheCoinAndTheShownFaceIsTheOneInTheHistory) {
     EXPECT_EQ(velmora.process.exitCode(), 0) << velmora.output.toStdString();
 }
 
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "No X display: the coin flip test needs one (scripts/test.sh starts Xvfb).\n");
-        return 77;
-    }
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return runProgramTests(argc, argv, "coin flip test"); }

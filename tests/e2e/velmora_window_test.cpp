@@ -80,12 +80,4 @@ TEST(VelmoraWindow, OpensInTheClassicThemeKeepsTheChosenThemeAndQuitsWithZero) {
     EXPECT_EQ(runAndClose(config.path(), QColor(0x03, 0x07, 0x12), &log), 0) << log.toStdString();
 }
 
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "No X display: the window test needs one (scripts/test.sh starts Xvfb).\n");
-        return 77;
-    }
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return velmora::testing::runProgramTests(argc, argv, "window test"); }

@@ -9,6 +9,9 @@
 
 #include <xcb/xtest.h>
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -190,6 +193,28 @@ void XInput::key(unsigned keysym) {
     fake(XCB_KEY_PRESS, code);
     QTest::qWait(30);
     fake(XCB_KEY_RELEASE, code);
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) {
+            return false;
+        }
+        QTest::qWait(100);
+    }
+    return true;
+}
+
+int runProgramTests(int argc, char** argv, const char* what) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "No X display: the %s needs one (scripts/test.sh starts Xvfb).\n", what);
+        return 77;
+    }
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
 }
 
 QImage grabWindow(const XWindow& window) {

@@ -8,6 +8,7 @@
 
 #include <xcb/xcb.h>
 
+#include <functional>
 #include <optional>
 
 namespace velmora::testing {
@@ -59,5 +60,11 @@ private:
 
 // The window's pixels as shown on the screen.
 QImage grabWindow(const XWindow& window);
+
+// Polls the condition every 100 ms (events keep flowing); false after the timeout.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
+
+// The main of a test that drives the program: skips (77) without an X display.
+int runProgramTests(int argc, char** argv, const char* what);
 
 } // namespace velmora::testing
