@@ -11,8 +11,14 @@
 #include "engine/platform_settings.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 namespace velmora {
+
+namespace {
+// Off unless asked for (QT_LOGGING_RULES="velmora.coin.debug=true"): the end-to-end test reads it.
+Q_LOGGING_CATEGORY(lcCoin, "velmora.coin", QtWarningMsg)
+} // namespace
 
 CoinFlipScreenState::CoinFlipScreenState(QObject* parent)
     : QObject(parent), _controller(new Coin3dController(this)),
@@ -135,7 +141,7 @@ void CoinFlipScreenState::showResult(bool heads) {
     try {
         detach(AudioService::instance().playCoinLand(), "CoinFlipScreen");
         const QString text = coin_texts::resultText(heads);
-        qInfo().noquote() << "[CoinFlip]" << text;
+        qCDebug(lcCoin).noquote() << "result shown:" << text;
         const qint64 duration = _flipStart ? _flipStart->elapsed() : 0;
         _flipStart.reset();
         detach(AnalyticsService::instance().logDecisionCompleted(coin_texts::kDecisionType,

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "x11_app_driver.h"
+#include "e2e/velmora_x_session.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@
 namespace {
 
 using velmora::testing::VelmoraProcess;
+using velmora::testing::XSession;
 using velmora::testing::XWindow;
-using velmora::testing::waitForWindow;
 
 QColor probe(const XWindow& window, QPoint at) {
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
@@ -33,12 +33,11 @@ QColor probe(const XWindow& window, QPoint at) {
 int runAndClose(const QString& configHome, const QColor& expectedBackground, QString* log) {
     VelmoraProcess velmora(configHome);
     EXPECT_TRUE(velmora.waitForOutput(QStringLiteral("[Startup] 10/10"), 30000)) << velmora.output.toStdString();
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    EXPECT_EQ(xcb_connection_has_error(c), 0);
-    const auto window = waitForWindow(c, 10000);
+    XSession x;
+    EXPECT_TRUE(x.isConnected());
+    const auto window = x.waitForWindow(QStringLiteral("Velmora"), 10000);
     EXPECT_TRUE(window.has_value()) << "no window titled Velmora";
     if (!window) {
-        xcb_disconnect(c);
         return -1;
     }
     EXPECT_GE(window->geometry.width(), 800);
@@ -53,8 +52,13 @@ int runAndClose(const QString& configHome, const QColor& expectedBackground, QSt
     } while (seen != expectedBackground && timer.elapsed() < 5000);
     EXPECT_EQ(seen.name(), expectedBackground.name());
 
-    const bool finished = velmora.closeWindow(c, *window);
-    xcb_disconnect(c);
+    // A close request that lands while the window is still settling is sometimes
+    // dropped under Xvfb without a window manager, so ask again until it quits.
+    bool finished = false;
+    for (int attempt = 0; attempt < 15 && !finished; ++attempt) {
+        x.requestClose(window->id);
+        finished = velmora.process.waitForFinished(1000);
+    }
     EXPECT_TRUE(finished);
     velmora.output += QString::fromUtf8(velmora.process.readAll());
     *log = velmora.output;
@@ -80,4 +84,12 @@ TEST(VelmoraWindow, OpensInTheClassicThemeKeepsTheChosenThemeAndQuitsWithZero) {
     EXPECT_EQ(runAndClose(config.path(), QColor(0x03, 0x07, 0x12), &log), 0) << log.toStdString();
 }
 
-int main(int argc, char** argv) { return velmora::testing::runProgramTests(argc, argv, "window test"); }
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "No X display: the window test needs one (scripts/test.sh starts Xvfb).\n");
+        return 77;
+    }
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

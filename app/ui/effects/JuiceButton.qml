@@ -15,10 +15,8 @@ Item {
 
     signal clicked()
 
-    // From the texts' own sizes, never from the laid-out row: a width that fed
-    // back into itself sent the row into an endless polish loop.
-    readonly property real iconPart: root.icon.length > 0 ? iconGlyph.implicitWidth + JuiceStyle.buttonIconGap : 0
-    implicitWidth: iconPart + labelText.implicitWidth + 2 * (JuiceStyle.buttonInsetX + JuiceStyle.buttonRingWidth)
+    implicitWidth: (iconGlyph.visible ? iconGlyph.implicitWidth + content.spacing : 0) + labelText.implicitWidth
+                   + 2 * (JuiceStyle.buttonInsetX + JuiceStyle.buttonRingWidth)
     implicitHeight: content.implicitHeight + 2 * (JuiceStyle.buttonInsetY + JuiceStyle.buttonRingWidth)
 
     scale: buttonState.scale
@@ -80,8 +78,10 @@ Item {
             id: labelText
             objectName: "juiceButtonLabel"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.max(0, Math.min(implicitWidth, root.width - root.iconPart
-                                        - 2 * (JuiceStyle.buttonInsetX + JuiceStyle.buttonRingWidth)))
+            // Bound to the button, not to the row: the row's width follows its children.
+            width: Math.max(0, Math.min(implicitWidth,
+                                        root.width - 2 * (JuiceStyle.buttonInsetX + JuiceStyle.buttonRingWidth)
+                                        - (iconGlyph.visible ? iconGlyph.width + content.spacing : 0)))
             text: root.label
             textFormat: Text.PlainText
             color: "white"

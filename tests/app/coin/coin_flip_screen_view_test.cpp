@@ -7,6 +7,7 @@
 #include "app/services/history_service.h"
 #include "app/ui/navigation/navigator.h"
 #include "app/home/screen_harness.h"
+#include "engine/plugin_registry.h"
 #include "shell/plugins/gl_surface_host.h"
 
 #include <QAccessible>
@@ -25,8 +26,6 @@ class CoinFlipScreenView : public ::testing::Test {
 protected:
     void open() {
         harness.loadApp(900, 700);
-        glHost = std::make_unique<velmora::shell::GlSurfaceHost>(
-            harness.host()->registry().registrarForPlugin(QStringLiteral("GlSurfacePlugin")));
         harness.click(harness.visibleItem(QStringLiteral("home_card_tap_coin")));
         ASSERT_TRUE(harness.waitUntil([&] { return harness.visibleItem(QStringLiteral("coinFlipScreen")); }, 5000));
         stage = qobject_cast<Coin3dStage*>(harness.find(QStringLiteral("coin_stage")));
@@ -34,12 +33,17 @@ protected:
         state = harness.find(QStringLiteral("coinFlipScreen"))->property("screenState").value<CoinFlipScreenState*>();
         ASSERT_NE(state, nullptr);
     }
+    void SetUp() override {
+        glHost = std::make_unique<velmora::shell::GlSurfaceHost>(
+            registry.registrarForPlugin(QStringLiteral("GlSurfacePlugin")));
+    }
     void TearDown() override {
         harness.settle(50);
     }
 
-    ScreenHarness harness;
+    velmora::engine::PluginRegistry registry;
     std::unique_ptr<velmora::shell::GlSurfaceHost> glHost;
+    ScreenHarness harness;
     Coin3dStage* stage = nullptr;
     CoinFlipScreenState* state = nullptr;
 };
@@ -115,8 +119,6 @@ TEST_F(CoinFlipScreenView, HomeCardOpensTheRoomAndATapFlipsToAResultInTheHistory
 
 TEST_F(CoinFlipScreenView, AMissingRoomShowsANoticeAndStrokesDoNothing) {
     harness.loadApp(900, 700);
-    glHost = std::make_unique<velmora::shell::GlSurfaceHost>(
-        harness.host()->registry().registrarForPlugin(QStringLiteral("GlSurfacePlugin")));
     ASSERT_NE(velmora::Navigator::instance().push(
                   QUrl(QStringLiteral("qrc:/qt/qml/Velmora/App/coin/CoinFlipScreen.qml")),
                   {{QStringLiteral("roomSource"), QStringLiteral(":/assets/coin3d/missing.glb")}}),

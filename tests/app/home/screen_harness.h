@@ -40,8 +40,6 @@ public:
     void resize(int width, int height);
 
     QQuickWindow* window() const { return _window.get(); }
-    // Null until loadApp; plugins a test needs register with its registry.
-    engine::ViewHost* host() const { return _host.get(); }
     QQuickItem* root() const;
 
     // Every object below the window's content with this objectName, popups' included.

@@ -1,9 +1,8 @@
 // Drives the real Velmora like a user: opens the Coin Flip card with the
 // pointer, flicks the coin up on the 3D stage, waits for the result, checks
 // that the shown result is the face written to the history, then flips again
-// from the keyboard. Screenshots of the flight and the result go to
-// $VELMORA_SCREENSHOTS when it is set.
-#include "x11_app_driver.h"
+// from the keyboard. Screenshots go to docs/screenshots/.
+#include "e2e/velmora_x_session.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,9 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 namespace {
 
-using namespace velmora::testing;
+using velmora::testing::VelmoraProcess;
+using velmora::testing::XSession;
+using velmora::testing::XWindow;
 
 constexpr unsigned kTab = 0xff09;
 constexpr unsigned kSpace = 0x20;
@@ -38,10 +42,10 @@ int distinctColours(const QImage& image, QRect region) {
 }
 
 void saveShot(const QImage& image, const char* name) {
-    const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
-    if (!folder.isEmpty()) {
-        image.save(QDir(folder).filePath(QString::fromLatin1(name)));
-    }
+    const QString dir = QStringLiteral(VELMORA_SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+    ASSERT_FALSE(image.isNull());
+    ASSERT_TRUE(image.save(QDir(dir).filePath(QString::fromLatin1(name)), "PNG", 20));
 }
 
 // The results of the history entries in the preferences file, newest first.
@@ -62,9 +66,21 @@ QStringList historyResults(const QString& configHome) {
     return results;
 }
 
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) {
+            return false;
+        }
+        QTest::qWait(100);
+    }
+    return true;
+}
+
 QStringList shownResults(const QString& output) {
     QStringList results;
-    static const QRegularExpression line(QStringLiteral("\\[CoinFlip\\] (HEADS|TAILS)"));
+    static const QRegularExpression line(QStringLiteral("result shown: (HEADS|TAILS)"));
     for (auto it = line.globalMatch(output); it.hasNext();) {
         results.prepend(it.next().captured(1));
     }
@@ -76,67 +92,80 @@ QStringList shownResults(const QString& output) {
 TEST(CoinFlipEndToEnd, FlickFlipsTheCoinAndTheShownFaceIsTheOneInTheHistory) {
     QTemporaryDir config;
     ASSERT_TRUE(config.isValid());
-    VelmoraProcess velmora(config.path());
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velmora.coin.debug=true"));
+    VelmoraProcess velmora(config.path(), env);
     ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("[Startup] 10/10"), 30000)) << velmora.output.toStdString();
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(c), 0);
-    const auto window = waitForWindow(c, 10000);
-    ASSERT_TRUE(window.has_value());
-    XInput input(c);
-    const QRect g = window->geometry;
+    XSession x;
+    ASSERT_TRUE(x.isConnected());
+    const auto found = x.waitForWindow(QStringLiteral("Velmora"), 10000);
+    ASSERT_TRUE(found.has_value());
+    const XWindow window = *found;
+    const QSize size = window.geometry.size();
     QTest::qWait(800);
 
     // The Coin Flip card is the first of the home grid, at its top left.
-    const QColor homeBackground = grabWindow(*window).pixelColor(4, 4);
-    input.click(g.topLeft() + QPoint(g.width() / 8, g.height() * 3 / 8));
+    const QColor homeBackground = x.grab(window).pixelColor(4, 4);
+    x.click(window, QPointF(size.width() / 8.0, size.height() * 3.0 / 8.0));
     // The room fills the page up to the window's top edge once it has slid in.
-    const QRect middle(g.width() / 4, g.height() / 4, g.width() / 2, g.height() / 2);
+    const QRect middle(size.width() / 4, size.height() / 4, size.width() / 2, size.height() / 2);
     ASSERT_TRUE(waitUntil(
         [&] {
-            const QImage shot = grabWindow(*window);
-            return shot.pixelColor(4, 4) != homeBackground && shot.pixelColor(g.width() - 4, 4) != homeBackground &&
-                   distinctColours(shot, middle) > 40;
+            const QImage shot = x.grab(window);
+            return shot.pixelColor(4, 4) != homeBackground &&
+                   shot.pixelColor(size.width() - 4, 4) != homeBackground && distinctColours(shot, middle) > 40;
         },
         30000))
-        << "the coin room never appeared\n" << velmora.output.toStdString();
+        << "the coin room never appeared\n" << velmora.drain().toStdString();
     QTest::qWait(2500);
-    saveShot(grabWindow(*window), "coin_ready.png");
+    saveShot(x.grab(window), "coin_ready.png");
 
     // A quick flick up over the stage.
-    const QPoint centre = g.topLeft() + QPoint(g.width() / 2, g.height() / 2);
-    input.drag(centre + QPoint(0, 120), centre - QPoint(0, 160), 6, 16);
+    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+    QList<QPointF> flick;
+    for (int i = 0; i <= 6; ++i) {
+        flick << centre + QPointF(0, 120 - 280 * i / 6.0);
+    }
+    x.drag(window, flick, 16);
     // The wind-up, the strike and the first part of the flight.
     QTest::qWait(1100);
-    const QImage flight = grabWindow(*window);
+    const QImage flight = x.grab(window);
     saveShot(flight, "coin_flight.png");
     EXPECT_GT(distinctColours(flight, middle), 40) << "a blank 3D view mid-flight";
 
-    ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("[CoinFlip] "), 30000)) << velmora.output.toStdString();
+    ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("result shown: "), 30000)) << velmora.output.toStdString();
     ASSERT_TRUE(waitUntil([&] { return historyResults(config.path()).size() == 1; }, 10000));
     EXPECT_EQ(historyResults(config.path()), shownResults(velmora.output));
     QTest::qWait(1800);
-    saveShot(grabWindow(*window), "coin_result.png");
+    saveShot(x.grab(window), "coin_result.png");
 
     // Keyboard: Tab reaches "Flip Again", space presses it; the stage area
     // takes the focus back and space flips again.
-    input.key(kTab);
+    x.key(kTab);
     QTest::qWait(200);
-    input.key(kSpace);
+    x.key(kSpace);
     QTest::qWait(600);
-    input.key(kSpace);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            velmora.waitForOutput(QStringLiteral("\n"), 50);
-            return shownResults(velmora.output).size() == 2;
-        },
-        30000))
+    x.key(kSpace);
+    ASSERT_TRUE(waitUntil([&] { return shownResults(velmora.drain()).size() == 2; }, 30000))
         << velmora.output.toStdString();
     ASSERT_TRUE(waitUntil([&] { return historyResults(config.path()).size() == 2; }, 10000));
     EXPECT_EQ(historyResults(config.path()), shownResults(velmora.output));
 
-    EXPECT_TRUE(velmora.closeWindow(c, *window));
-    xcb_disconnect(c);
-    EXPECT_EQ(velmora.process.exitCode(), 0) << velmora.output.toStdString();
+    bool finished = false;
+    for (int attempt = 0; attempt < 15 && !finished; ++attempt) {
+        x.requestClose(window.id);
+        finished = velmora.process.waitForFinished(1000);
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(velmora.process.exitCode(), 0) << velmora.drain().toStdString();
 }
 
-int main(int argc, char** argv) { return runProgramTests(argc, argv, "coin flip test"); }
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "No X display: the coin flip test needs one (scripts/test.sh starts Xvfb).\n");
+        return 77;
+    }
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
