@@ -199,8 +199,9 @@ Page {
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
                     onClicked: {
-                        screenState.flipAgain()
+                        // Focus first: the button hides once the flip is reset.
                         stageArea.forceActiveFocus()
+                        screenState.flipAgain()
                     }
 
                     Rectangle {

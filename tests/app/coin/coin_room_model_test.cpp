@@ -79,6 +79,12 @@ TEST_F(CoinRoomModel, FloorAndWallsLieOnTheRoomCollidersInnerFaces) {
     EXPECT_NEAR(worldBounds(node("LeftWall")).center().x, left.position.x + left.halfExtents.x, 1e-5);
     EXPECT_NEAR(worldBounds(node("RightWall")).center().x, right.position.x - right.halfExtents.x, 1e-5);
     EXPECT_NEAR(worldBounds(node("BackWall")).center().z, back.position.z + back.halfExtents.z, 1e-5);
+    // Above the walls the sky backdrop reaches the ceiling collider's underside.
+    const auto& ceiling = coin::roomColliders[5];
+    const float underside = ceiling.position.y - ceiling.halfExtents.y;
+    EXPECT_NEAR(worldBounds(node("SpaceBackdropBack")).max.y, underside, 1e-4);
+    EXPECT_NEAR(worldBounds(node("SpaceBackdropBack")).min.y, worldBounds(node("BackWall")).max.y, 1e-4);
+    EXPECT_NEAR(worldBounds(node("SpaceBackdropTop")).center().y, underside, 1e-4);
 }
 
 TEST_F(CoinRoomModel, CoinRestsOnThePadAtTheWorldsCoinSize) {
