@@ -15,8 +15,9 @@ namespace {
 constexpr float kRoomHalfWidth = 3.4f;
 constexpr float kRoomBackZ = -2.9f;
 constexpr float kWallHeight = 5.6f;
-// The ceiling collider's underside.
-constexpr float kCeiling = 9.42f;
+// Above the ceiling collider's underside (9.42) by more than the tracking
+// camera's 0.9 over the coin, so the camera never rises out of the sky.
+constexpr float kSkyTop = 10.8f;
 constexpr float kPadTop = 1.4125f;
 constexpr float kCoinRadius = 0.47f;
 constexpr float kCoinThickness = 0.168f;
@@ -116,10 +117,9 @@ QByteArray buildCoinRoomGlb(const QByteArray& headsPng, const QByteArray& tailsP
                                          boxMesh(3.5f, 1.9f, 0.06f), frameMat));
     const int stars = w.addNode(meshNode("SpaceBackdropWindow", {-0.7f, 3.35f, kRoomBackZ + 0.07f},
                                          quadMesh(3.2f, 1.6f), starsMat));
-    // Above the walls the room is open to a starry sky up to the ceiling, so a
-    // high flight never shows the void. It casts no shadow: the key light
-    // shines in over the walls.
-    const float skyHeight = kCeiling - kWallHeight;
+    // Above the walls the room is open to a starry sky, so a high flight never
+    // shows the void. It casts no shadow: the key light shines in over the walls.
+    const float skyHeight = kSkyTop - kWallHeight;
     const float skyMid = kWallHeight + skyHeight / 2;
     const int skyBack = w.addNode(meshNode("SpaceBackdropBack", {0, skyMid, kRoomBackZ},
                                            quadMesh(kRoomHalfWidth * 2, skyHeight), starsMat));
@@ -127,7 +127,7 @@ QByteArray buildCoinRoomGlb(const QByteArray& headsPng, const QByteArray& tailsP
                                            quadMesh(roomDepth, skyHeight), starsMat, aboutY(quarter)));
     const int skyRight = w.addNode(meshNode("SpaceBackdropRight", {kRoomHalfWidth, skyMid, 0},
                                             quadMesh(roomDepth, skyHeight), starsMat, aboutY(-quarter)));
-    const int skyTop = w.addNode(meshNode("SpaceBackdropTop", {0, kCeiling, 0}, quadMesh(kRoomHalfWidth * 2, roomDepth),
+    const int skyTop = w.addNode(meshNode("SpaceBackdropTop", {0, kSkyTop, 0}, quadMesh(kRoomHalfWidth * 2, roomDepth),
                                           starsMat, {std::sin(quarter / 2), 0, 0, std::cos(quarter / 2)}));
     const int room = w.addNode(group("Room", {0, 0, 0},
                                      {floorNode, rug, back, left, right, frame, stars, skyBack, skyLeft, skyRight, skyTop}));

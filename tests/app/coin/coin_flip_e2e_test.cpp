@@ -128,7 +128,7 @@ TEST(CoinFlipEndToEnd, FlickFlipsTheCoinAndTheShownFaceIsTheOneInTheHistory) {
     }
     x.drag(window, flick, 16);
     // The wind-up, the strike and the first part of the flight.
-    QTest::qWait(1100);
+    QTest::qWait(1600);
     const QImage flight = x.grab(window);
     saveShot(flight, "coin_flight.png");
     EXPECT_GT(distinctColours(flight, middle), 40) << "a blank 3D view mid-flight";

@@ -79,12 +79,13 @@ TEST_F(CoinRoomModel, FloorAndWallsLieOnTheRoomCollidersInnerFaces) {
     EXPECT_NEAR(worldBounds(node("LeftWall")).center().x, left.position.x + left.halfExtents.x, 1e-5);
     EXPECT_NEAR(worldBounds(node("RightWall")).center().x, right.position.x - right.halfExtents.x, 1e-5);
     EXPECT_NEAR(worldBounds(node("BackWall")).center().z, back.position.z + back.halfExtents.z, 1e-5);
-    // Above the walls the sky backdrop reaches the ceiling collider's underside.
+    // Above the walls the sky backdrop reaches higher than the camera that
+    // follows a coin at the ceiling (0.9 above it).
     const auto& ceiling = coin::roomColliders[5];
-    const float underside = ceiling.position.y - ceiling.halfExtents.y;
-    EXPECT_NEAR(worldBounds(node("SpaceBackdropBack")).max.y, underside, 1e-4);
+    const float highestCamera = ceiling.position.y - ceiling.halfExtents.y + 0.9f;
     EXPECT_NEAR(worldBounds(node("SpaceBackdropBack")).min.y, worldBounds(node("BackWall")).max.y, 1e-4);
-    EXPECT_NEAR(worldBounds(node("SpaceBackdropTop")).center().y, underside, 1e-4);
+    EXPECT_GT(worldBounds(node("SpaceBackdropBack")).max.y, highestCamera);
+    EXPECT_GT(worldBounds(node("SpaceBackdropTop")).center().y, highestCamera);
 }
 
 TEST_F(CoinRoomModel, CoinRestsOnThePadAtTheWorldsCoinSize) {
