@@ -126,6 +126,9 @@ bool HomeScreenState::openCard(int index) {
     }
     // Each mode pushes its full-screen page here once it is built.
     switch (all[static_cast<std::size_t>(index)].mode) {
+    case HomeMode::CoinFlip:
+        return Navigator::instance().push(
+                   QStringLiteral("qrc:/qt/qml/Velmora/App/coin/CoinFlipScreen.qml")) != nullptr;
     case HomeMode::SnapDecide:
         return Navigator::instance().push(
                    QStringLiteral("qrc:/qt/qml/Velmora/App/wheel/SnapDecideScreen.qml")) != nullptr;
@@ -133,7 +136,6 @@ bool HomeScreenState::openCard(int index) {
         return Navigator::instance().push(
                    QStringLiteral("qrc:/qt/qml/Velmora/App/wheel/WheelScreen.qml"),
                    {{QStringLiteral("mode"), QStringLiteral("wheel")}}) != nullptr;
-    case HomeMode::CoinFlip:
     case HomeMode::Adventure:
     case HomeMode::Dice:
     case HomeMode::Duel:

@@ -1,5 +1,7 @@
-// Writes the application assets into a folder: every sound effect and the
-// logo. The output depends only on this code, so builds are reproducible.
+// Writes the application assets into a folder: every sound effect, the
+// logo, the coin faces and the coin room model. The output depends only on this code, so builds are reproducible.
+#include "coin_faces.h"
+#include "coin_room.h"
 #include "logo.h"
 #include "mp3_writer.h"
 #include "sounds.h"
@@ -32,6 +34,17 @@ bool writeIfChanged(const QString& path, const QByteArray& bytes) {
     return true;
 }
 
+QByteArray encodePng(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        std::fprintf(stderr, "assetgen: cannot encode an image\n");
+        return {};
+    }
+    return png;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -52,13 +65,17 @@ int main(int argc, char** argv) {
             QByteArray(reinterpret_cast<const char*>(mp3.data()), qsizetype(mp3.size())));
     }
 
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!assetgen::paintLogo().save(&buffer, "PNG")) {
-        std::fprintf(stderr, "assetgen: cannot encode the logo\n");
+    const QByteArray logo = encodePng(assetgen::paintLogo());
+    const QByteArray heads = encodePng(assetgen::paintCoinHeads());
+    const QByteArray tails = encodePng(assetgen::paintCoinTails());
+    const QByteArray stars = encodePng(assetgen::paintStarfield());
+    if (logo.isEmpty() || heads.isEmpty() || tails.isEmpty() || stars.isEmpty()) {
         return 1;
     }
-    ok &= writeIfChanged(out.filePath(QStringLiteral("logo.png")), png);
+    ok &= writeIfChanged(out.filePath(QStringLiteral("logo.png")), logo);
+    ok &= writeIfChanged(out.filePath(QStringLiteral("heads.png")), heads);
+    ok &= writeIfChanged(out.filePath(QStringLiteral("tails.png")), tails);
+    ok &= writeIfChanged(out.filePath(QStringLiteral("coin3d/velmora_coin_room_v14.glb")),
+                         assetgen::buildCoinRoomGlb(heads, tails, stars));
     return ok ? 0 : 1;
 }
