@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QUrl>
 #include <QVariantMap>
 
 namespace velmora {
@@ -129,10 +130,16 @@ bool HomeScreenState::openCard(int index) {
     case HomeMode::Wheel:
     case HomeMode::Adventure:
     case HomeMode::Dice:
-    case HomeMode::Duel:
-    case HomeMode::Bracket:
-    case HomeMode::TimeWasters:
         break;
+    case HomeMode::Duel:
+        return Navigator::instance().push(
+                   QUrl(QStringLiteral("qrc:/qt/qml/Velmora/App/minigames/duel/DuelScreen.qml"))) != nullptr;
+    case HomeMode::Bracket:
+        return Navigator::instance().push(QUrl(QStringLiteral(
+                   "qrc:/qt/qml/Velmora/App/minigames/bracket/BracketScreen.qml"))) != nullptr;
+    case HomeMode::TimeWasters:
+        return Navigator::instance().push(
+                   QUrl(QStringLiteral("qrc:/qt/qml/Velmora/App/minigames/TimeWastersScreen.qml"))) != nullptr;
     }
     return false;
 }
