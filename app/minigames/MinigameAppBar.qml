@@ -28,12 +28,22 @@ ToolBar {
         onClicked: Navigator.pop()
     }
 
-    JuiceTitle {
-        objectName: "appBarTitle"
-        anchors.centerIn: parent
-        width: Math.min(implicitWidth, parent.width - 2 * Math.max(back.width, actionRow.width) - 16)
-        text: bar.title
-        accent: bar.accent
+    // Centred between the back button and the actions; a long title shrinks
+    // rather than losing letters.
+    Item {
+        id: titleSlot
+        anchors.left: parent.left
+        anchors.leftMargin: back.visible ? back.width + 4 : 12
+        anchors.right: actionRow.left
+        anchors.rightMargin: 4
+        height: parent.height
+        JuiceTitle {
+            objectName: "appBarTitle"
+            anchors.centerIn: parent
+            text: bar.title
+            accent: bar.accent
+            scale: Math.min(1, titleSlot.width / Math.max(1, implicitWidth))
+        }
     }
 
     RowLayout {

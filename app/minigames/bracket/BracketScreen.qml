@@ -106,35 +106,45 @@ Page {
                     }
                 }
 
-                ScrollView {
+                Label {
+                    text: "Choices"
+                    textFormat: Text.PlainText
+                    color: page.deepOrangeAccent
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                    Layout.bottomMargin: -8
+                }
+                Rectangle {
                     Layout.fillWidth: true
-                    Layout.preferredHeight: Math.min(Math.max(choices.implicitHeight, 8 * 22 + 40), 12 * 22 + 40)
-                    TextArea {
-                        id: choices
-                        objectName: "bracket_choices"
-                        placeholderText: "One per line"
-                        textFormat: TextEdit.PlainText
-                        wrapMode: TextEdit.Wrap
-                        text: bracketState.choicesText
-                        font.pixelSize: 16
-                        Accessible.name: "Choices"
-                        Keys.onTabPressed: (event) => { nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason); event.accepted = true }
-                        // Only the user's own typing lets the preset go.
-                        onTextChanged: if (activeFocus) bracketState.editChoices(text)
-                        Connections {
-                            target: bracketState
-                            function onChoicesTextChanged() { choices.text = bracketState.choicesText }
+                    // Eight to twelve lines show; the box scrolls beyond.
+                    Layout.preferredHeight: Math.min(Math.max(choices.implicitHeight, 8 * choices.lineHeight + 24),
+                                                     12 * choices.lineHeight + 24)
+                    radius: 12
+                    color: Qt.rgba(0, 0, 0, 0.25)
+                    border.width: choices.activeFocus ? 2 : 1
+                    border.color: choices.activeFocus ? page.deepOrangeAccent : Qt.rgba(1, 1, 1, 0.2)
+                    ScrollView {
+                        anchors.fill: parent
+                        anchors.margins: 2
+                        TextArea {
+                            id: choices
+                            objectName: "bracket_choices"
+                            readonly property real lineHeight: font.pixelSize * 1.4
+                            placeholderText: "One per line"
+                            textFormat: TextEdit.PlainText
+                            wrapMode: TextEdit.Wrap
+                            text: bracketState.choicesText
+                            font.pixelSize: 16
+                            background: null
+                            Accessible.name: "Choices"
+                            Keys.onTabPressed: (event) => { nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason); event.accepted = true }
+                            // Only the user's own typing lets the preset go.
+                            onTextChanged: if (activeFocus) bracketState.editChoices(text)
+                            Connections {
+                                target: bracketState
+                                function onChoicesTextChanged() { choices.text = bracketState.choicesText }
+                            }
                         }
-                    }
-                    Label {
-                        parent: choices
-                        x: 12
-                        y: -8
-                        text: "Choices"
-                        textFormat: Text.PlainText
-                        color: page.deepOrangeAccent
-                        font.pixelSize: 12
-                        font.weight: Font.DemiBold
                     }
                 }
 
@@ -190,7 +200,7 @@ Page {
                     Accessible.name: text
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
-                    contentItem: Row {
+                    contentItem: Item { implicitWidth: innerRow.implicitWidth; implicitHeight: innerRow.implicitHeight; Row { id: innerRow;
                         spacing: 10
                         anchors.centerIn: parent
                         MaterialIcon { name: "account_tree"; size: 22; anchors.verticalCenter: parent.verticalCenter }
@@ -203,7 +213,7 @@ Page {
                             font.letterSpacing: 1.5
                             anchors.verticalCenter: parent.verticalCenter
                         }
-                    }
+                    } }
                     onClicked: bracketState.startBracket()
                 }
             }
@@ -318,7 +328,7 @@ Page {
                         border.width: parent.activeFocus ? 2 : 1
                         border.color: parent.activeFocus ? "white" : Qt.rgba(1, 0.43, 0.25, 0.8)
                     }
-                    contentItem: Row {
+                    contentItem: Item { implicitWidth: innerRow.implicitWidth; implicitHeight: innerRow.implicitHeight; Row { id: innerRow;
                         spacing: 8
                         anchors.centerIn: parent
                         BusyIndicator {
@@ -343,7 +353,7 @@ Page {
                             font.weight: Font.Bold
                             anchors.verticalCenter: parent.verticalCenter
                         }
-                    }
+                    } }
                     onClicked: bracketState.letFatePick()
                 }
 
@@ -422,11 +432,16 @@ Page {
                         Layout.preferredHeight: 48
                         text: "Again"
                         font.capitalization: Font.MixedCase
-                        icon.name: ""
+                        background: Rectangle {
+                            radius: 22
+                            color: Qt.rgba(1, 1, 1, parent.down ? 0.16 : 0.08)
+                            border.width: parent.activeFocus ? 2 : 1
+                            border.color: parent.activeFocus ? "white" : Qt.rgba(1, 1, 1, 0.24)
+                        }
                         Accessible.name: text
                         Keys.onReturnPressed: clicked()
                         Keys.onEnterPressed: clicked()
-                        contentItem: Row {
+                        contentItem: Item { implicitWidth: innerRow.implicitWidth; implicitHeight: innerRow.implicitHeight; Row { id: innerRow;
                             spacing: 8
                             anchors.centerIn: parent
                             MaterialIcon { name: "refresh"; size: 20; anchors.verticalCenter: parent.verticalCenter }
@@ -438,7 +453,7 @@ Page {
                                 font.weight: Font.Bold
                                 anchors.verticalCenter: parent.verticalCenter
                             }
-                        }
+                        } }
                         onClicked: bracketState.reset()
                     }
                     ShareResultButton {

@@ -21,7 +21,7 @@ Button {
         border.width: button.activeFocus ? 2 : 0
         border.color: "white"
     }
-    contentItem: Row {
+    contentItem: Item { implicitWidth: innerRow.implicitWidth; implicitHeight: innerRow.implicitHeight; Row { id: innerRow;
         anchors.centerIn: parent
         spacing: 7
         MaterialIcon { visible: button.showBolt; name: "bolt"; size: button.fontSize + 2; anchors.verticalCenter: parent.verticalCenter }
@@ -34,5 +34,5 @@ Button {
             font.weight: Font.Black
             font.letterSpacing: 3
         }
-    }
+    } }
 }

@@ -66,14 +66,15 @@ Page {
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(parent.width, 680)
             height: parent.height
-            contentHeight: Math.max(columnContent.implicitHeight, setup.shortColumn ? 0 : height)
-            interactive: setup.shortColumn
+            contentHeight: columnContent.height
+            // The short column always scrolls; a full one only when it cannot fit.
+            interactive: contentHeight > height
             clip: true
             ColumnLayout {
                 id: columnContent
                 x: setup.width < 420 ? 16 : 24
                 width: columnLayout.width - 2 * x
-                height: setup.shortColumn ? implicitHeight : columnLayout.height
+                height: setup.shortColumn ? implicitHeight : Math.max(implicitHeight, columnLayout.height)
                 spacing: 0
                 Item { Layout.preferredHeight: setup.shortColumn ? (setup.compact ? 4 : 16) : (setup.compact ? 12 : 24) }
                 DuelEmblem {

@@ -128,6 +128,7 @@ Item {
                 id: again
                 objectName: "duel_play_again"
                 Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 240
                 icon: "replay"
                 label: "PLAY AGAIN"
                 colors: [winner.c300, "#FFD740"]
@@ -154,7 +155,8 @@ Item {
                 text: "BACK TO CHOICES"
                 Accessible.name: text
                 Keys.onReturnPressed: clicked()
-                contentItem: Row {
+                contentItem: Item { implicitWidth: innerRow.implicitWidth; implicitHeight: innerRow.implicitHeight; Row { id: innerRow;
+    anchors.centerIn: parent
                     spacing: 6
                     MaterialIcon { name: "home"; size: 18; color: Qt.rgba(1, 1, 1, 0.6); anchors.verticalCenter: parent.verticalCenter }
                     Text {
@@ -164,7 +166,7 @@ Item {
                         color: Qt.rgba(1, 1, 1, 0.6)
                         font.weight: Font.Bold
                     }
-                }
+                } }
                 onClicked: Navigator.pop()
             }
         }

@@ -69,14 +69,15 @@ Page {
             border.color: matchState.complete ? Qt.rgba(1, 0.84, 0.25, 0.38)
                                               : Qt.rgba(AppTheme.tertiary.r, AppTheme.tertiary.g, AppTheme.tertiary.b, 0.38)
             Behavior on color { ColorAnimation { duration: 220 } }
-            EmojiText {
+            Text {
                 id: statusText
                 objectName: "matchcache_status_text"
                 anchors.centerIn: parent
                 text: matchState.status
-                size: 14
-                weight: Font.Black
-                letterSpacing: 1.0
+                textFormat: Text.PlainText
+                font.pixelSize: 14
+                font.weight: Font.Black
+                font.letterSpacing: 1.0
                 color: "white"
             }
             Accessible.role: Accessible.StaticText
@@ -119,6 +120,7 @@ Page {
             id: newCache
             objectName: "matchcache_new_cache"
             Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 220
             icon: "refresh"
             label: "NEW CACHE"
             colors: [AppTheme.secondary, AppTheme.tertiary]

@@ -93,7 +93,7 @@ Page {
                             border.width: packButton.activeFocus ? 2 : 1
                             border.color: packButton.activeFocus ? "white" : Qt.rgba(1, 1, 1, 0.14)
                         }
-                        contentItem: Row {
+                        contentItem: Item { Row {
                             anchors.centerIn: parent
                             spacing: 6
                             EmojiText { text: packButton.modelData.emoji; size: 18; anchors.verticalCenter: parent.verticalCenter }
@@ -112,7 +112,7 @@ Page {
                                 size: 16
                                 color: "#10121A"
                             }
-                        }
+                        } }
                     }
                 }
             }
@@ -121,12 +121,14 @@ Page {
                 objectName: "ostrelle_status_bar"
                 Layout.fillWidth: true
                 spacing: 8
-                EmojiText {
+                Text {
                     objectName: "ostrelle_status"
                     Layout.fillWidth: true
                     text: ostrelleState.status
-                    size: 14
-                    weight: Font.Bold
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.pixelSize: 14
+                    font.weight: Font.Bold
                     color: "white"
                 }
                 Text {
@@ -214,18 +216,29 @@ Page {
                         required property var modelData
                         readonly property color tone: modelData.fate ? "#FFC107" : AppTheme.tertiary
                         readonly property bool marked: modelData.selected || modelData.fate
-                        width: legendText.implicitWidth + 20
-                        height: legendText.implicitHeight + 10
+                        id: chip
+                        width: legendRow.implicitWidth + 20
+                        height: 28
                         radius: height / 2
                         color: Qt.rgba(tone.r, tone.g, tone.b, marked ? 0.3 : 0.1)
                         border.color: Qt.rgba(tone.r, tone.g, tone.b, marked ? 0.9 : 0.3)
-                        EmojiText {
-                            id: legendText
+                        Row {
+                            id: legendRow
                             anchors.centerIn: parent
-                            text: parent.modelData.text
-                            size: 13
-                            weight: parent.marked ? Font.Black : Font.DemiBold
-                            color: parent.marked ? Qt.lighter(parent.tone, 1.4) : Qt.rgba(1, 1, 1, 0.8)
+                            spacing: 6
+                            EmojiText {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: chip.modelData.emoji
+                                size: 18
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: chip.modelData.label
+                                textFormat: Text.PlainText
+                                font.pixelSize: 13
+                                font.weight: chip.marked ? Font.Black : Font.DemiBold
+                                color: chip.marked ? Qt.lighter(chip.tone, 1.4) : Qt.rgba(1, 1, 1, 0.8)
+                            }
                         }
                     }
                 }

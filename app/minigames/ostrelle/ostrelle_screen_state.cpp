@@ -98,6 +98,8 @@ QVariantList OstrelleScreenState::legend() const {
     int value = 1;
     for (const OstrelleSymbol& symbol : _board.puzzle().symbols) {
         list.append(QVariantMap{{QStringLiteral("text"), symbol.emoji + QStringLiteral("  ") + symbol.label},
+                                {QStringLiteral("emoji"), symbol.emoji},
+                                {QStringLiteral("label"), symbol.label},
                                 {QStringLiteral("selected"), value == selectedValue},
                                 {QStringLiteral("fate"), _board.isRevealed() && value == fateValue}});
         ++value;

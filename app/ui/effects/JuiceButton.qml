@@ -15,7 +15,10 @@ Item {
 
     signal clicked()
 
-    implicitWidth: content.implicitWidth + 2 * (JuiceStyle.buttonInsetX + JuiceStyle.buttonRingWidth)
+    // Sized from the label's natural width: the label's own width follows the
+    // button's, so taking the row's width here would settle at zero.
+    implicitWidth: (iconGlyph.visible ? iconGlyph.implicitWidth + content.spacing : 0) + labelText.implicitWidth
+                   + 2 * (JuiceStyle.buttonInsetX + JuiceStyle.buttonRingWidth)
     implicitHeight: content.implicitHeight + 2 * (JuiceStyle.buttonInsetY + JuiceStyle.buttonRingWidth)
 
     scale: buttonState.scale
@@ -60,7 +63,6 @@ Item {
     Row {
         id: content
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, root.width - 2 * (JuiceStyle.buttonInsetX + JuiceStyle.buttonRingWidth))
         spacing: JuiceStyle.buttonIconGap
 
         Text {
@@ -75,9 +77,11 @@ Item {
         }
 
         Text {
+            id: labelText
             objectName: "juiceButtonLabel"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.max(0, content.width - (iconGlyph.visible ? iconGlyph.width + content.spacing : 0))
+            width: Math.min(implicitWidth, Math.max(0, root.width - 2 * (JuiceStyle.buttonInsetX + JuiceStyle.buttonRingWidth)
+                                                       - (iconGlyph.visible ? iconGlyph.implicitWidth + content.spacing : 0)))
             text: root.label
             textFormat: Text.PlainText
             color: "white"

@@ -6,9 +6,15 @@
 #include "app/minigames/duel/duel_screen_state.h"
 #include "app/minigames/match_cache/match_cache_screen_state.h"
 #include "app/minigames/ostrelle/ostrelle_screen_state.h"
+#include "app/services/analytics_event.h"
+#include "app/services/analytics_service.h"
+#include "app/services/device_id_service.h"
 #include "app/services/history_service.h"
+#include "app/ui/navigation/navigator.h"
+#include "support/run_task.h"
 #include "app/home/screen_harness.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QQuickItem>
@@ -18,13 +24,42 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 using velmora::testing::ScreenHarness;
 
 namespace velmora {
 namespace {
 
+class RecordingSink : public AnalyticsSink {
+public:
+    void logEvent(const AnalyticsEvent& event) override { events.push_back(event); }
+    void setUserProperty(const QString&, const QString&) override {}
+    std::vector<AnalyticsEvent> events;
+};
+
 class MinigameScreens : public ::testing::Test {
 protected:
+    void SetUp() override {
+        DeviceIdService ids;
+        testing::runTask(analytics.initialize(ids));
+        AnalyticsService::setInstance(&analytics);
+    }
+    void TearDown() override { AnalyticsService::setInstance(nullptr); }
+
+    // The parameters of every event of this name, in order.
+    std::vector<std::map<QString, QVariant>> eventsNamed(const QString& name) {
+        QCoreApplication::processEvents();
+        std::vector<std::map<QString, QVariant>> found;
+        for (const AnalyticsEvent& event : sink.events) {
+            if (event.name == name) {
+                found.emplace_back(event.parameters.begin(), event.parameters.end());
+            }
+        }
+        return found;
+    }
+
     template <typename State> State* stateOf(const QString& page, const char* property) {
         QObject* object = harness.find(page);
         return object ? qobject_cast<State*>(object->property(property).value<QObject*>()) : nullptr;
@@ -83,6 +118,8 @@ protected:
         EXPECT_TRUE(image.save(QDir(folder).filePath(QStringLiteral("minigames_%1.png").arg(name))));
     }
 
+    RecordingSink sink;
+    AnalyticsService analytics{&sink};
     ScreenHarness harness;
 };
 
@@ -127,6 +164,10 @@ TEST_F(MinigameScreens, BracketOfFourNamesReachesItsChampion) {
     const nlohmann::json entry = newestEntry(QStringLiteral("bracket"));
     EXPECT_EQ(QString::fromStdString(entry.value("result", "")), finalist);
     ASSERT_EQ(entry["options"].size(), 4u);
+    const auto completed = eventsNamed(QStringLiteral("decision_completed"));
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0].at(QStringLiteral("decision_type")).toString(), "bracket");
+    EXPECT_EQ(completed[0].at(QStringLiteral("option_count")).toInt(), 4);
 
     // The champion view at a column and a compact window.
     harness.resize(400, 800);
@@ -147,9 +188,12 @@ TEST_F(MinigameScreens, DuelIsPlayedToAGoalWithThePointer) {
     harness.resize(400, 800);
     harness.settle(300);
     shoot(QStringLiteral("duel_setup_column"));
-    harness.resize(800, 400);
+    harness.resize(600, 500);
     harness.settle(300);
     shoot(QStringLiteral("duel_setup_compact"));
+    harness.resize(700, 420);
+    harness.settle(300);
+    shoot(QStringLiteral("duel_setup_short"));
     harness.resize(400, 800);
     harness.settle(300);
 
@@ -253,6 +297,60 @@ TEST_F(MinigameScreens, OstrellePuzzleIsSolvedFromTheGeneratorsSolution) {
     shoot(QStringLiteral("ostrelle_solved_wide"));
     harness.resize(400, 760);
     shoot(QStringLiteral("ostrelle_solved_compact"));
+}
+
+TEST_F(MinigameScreens, AFatePickPendingAcrossARestartIsDropped) {
+    harness.loadApp(800, 800);
+    openHomeCard(QStringLiteral("bracket"));
+    auto* bracket = stateOf<BracketScreenState>(QStringLiteral("bracketScreen"), "bracketState");
+    ASSERT_NE(bracket, nullptr);
+    clickNamed(QStringLiteral("bracket_start"));
+    ASSERT_TRUE(harness.waitUntil([&] { return bracket->phase() == QLatin1String("battle"); }));
+    harness.settle(300);
+    clickNamed(QStringLiteral("bracket_fate"));
+    clickNamed(QStringLiteral("bracket_new"));
+    harness.settle(300);
+    clickNamed(QStringLiteral("bracket_start"));
+    ASSERT_EQ(bracket->phase(), "battle");
+    QTest::qWait(900);
+    // The old pick never decides a match of the new bracket, and taps work again.
+    EXPECT_EQ(bracket->tournament().matchIndex(), 0);
+    EXPECT_TRUE(bracket->tournament().nextRound().isEmpty());
+    EXPECT_FALSE(bracket->resolving());
+    clickNamed(QStringLiteral("bracket_card_left"));
+    EXPECT_EQ(bracket->tournament().nextRound().size(), 1);
+}
+
+TEST_F(MinigameScreens, LeavingAGameMidwayReportsItAbandoned) {
+    harness.loadApp(800, 800);
+    openHomeCard(QStringLiteral("duel"));
+    clickNamed(QStringLiteral("duel_start"));
+    harness.settle(200);
+    Navigator::instance().pop();
+    harness.settle(600);
+
+    openHomeCard(QStringLiteral("time_wasters"));
+    clickNamed(QStringLiteral("timewasters_tile_match_cache"));
+    harness.settle(450);
+    clickNamed(QStringLiteral("matchcache_card_0"));
+    Navigator::instance().pop();
+    harness.settle(600);
+
+    // Opening the same tile again gives a fresh board.
+    clickNamed(QStringLiteral("timewasters_tile_match_cache"));
+    harness.settle(450);
+    auto* match = stateOf<MatchCacheScreenState>(QStringLiteral("matchCacheScreen"), "matchState");
+    ASSERT_NE(match, nullptr);
+    EXPECT_TRUE(match->board().faceUp().isEmpty());
+
+    const auto abandoned = eventsNamed(QStringLiteral("decision_abandoned"));
+    ASSERT_EQ(abandoned.size(), 2u);
+    EXPECT_EQ(abandoned[0].at(QStringLiteral("decision_type")).toString(), "duel");
+    EXPECT_EQ(abandoned[0].at(QStringLiteral("at_stage")).toString(), "game");
+    EXPECT_EQ(abandoned[1].at(QStringLiteral("decision_type")).toString(), "match_cache");
+    EXPECT_EQ(abandoned[1].at(QStringLiteral("at_stage")).toString(), "grid");
+    EXPECT_EQ(abandoned[1].at(QStringLiteral("option_count")).toInt(), 12);
+    EXPECT_EQ(eventsNamed(QStringLiteral("decision_started")).size(), 3u);
 }
 
 } // namespace
