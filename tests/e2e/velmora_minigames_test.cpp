@@ -1,5 +1,5 @@
-// Plays a bracket in the real Velmora program under X with the pointer: the
-// home card, START BRACKET and the left card of every match, then checks the
+// Plays mini games in the real Velmora program under X with XTest pointer and
+// key input (a bracket to its champion, a duel to its goal) and checks the
 // history entry the program stored. Where to click comes from the same views
 // laid out in this process at the program's window size.
 #include "app/home/screen_harness.h"
@@ -125,30 +125,73 @@ nlohmann::json storedHistory(const QString& configHome) {
 
 } // namespace
 
-TEST(VelmoraMinigames, ABracketPlayedWithThePointerIsStoredInTheHistory) {
-    QTemporaryDir config;
-    ASSERT_TRUE(config.isValid());
-    QProcess velmora;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    velmora.setProcessEnvironment(env);
-    velmora.setProcessChannelMode(QProcess::MergedChannels);
-    velmora.start(QStringLiteral(VELMORA_EXECUTABLE), {});
+// The real program in its own configuration folder, and an X connection that
+// finds its window and sends it pointer and key input.
+class VelmoraMinigames : public ::testing::Test {
+protected:
+    static constexpr xcb_keycode_t kReturnKey = 36; // Return on Xvfb's default keymap
 
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(c), 0);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    std::optional<XWindow> window;
-    QElapsedTimer timer;
-    timer.start();
-    while (!window && timer.elapsed() < 30000) {
-        QTest::qWait(200);
-        window = findWindow(c, root, QStringLiteral("Velmora"));
+    void SetUp() override {
+        ASSERT_TRUE(config.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        velmora.setProcessEnvironment(env);
+        velmora.setProcessChannelMode(QProcess::MergedChannels);
+        velmora.start(QStringLiteral(VELMORA_EXECUTABLE), {});
+        c = xcb_connect(nullptr, nullptr);
+        ASSERT_EQ(xcb_connection_has_error(c), 0);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        QElapsedTimer timer;
+        timer.start();
+        while (!window && timer.elapsed() < 30000) {
+            QTest::qWait(200);
+            window = findWindow(c, root, QStringLiteral("Velmora"));
+        }
+        ASSERT_TRUE(window.has_value()) << velmora.readAll().toStdString();
+        QTest::qWait(1500);
     }
-    ASSERT_TRUE(window.has_value()) << velmora.readAll().toStdString();
-    QTest::qWait(1500);
 
+    void TearDown() override {
+        if (velmora.state() != QProcess::NotRunning) {
+            velmora.kill();
+            velmora.waitForFinished(5000);
+        }
+        if (c != nullptr) {
+            xcb_disconnect(c);
+        }
+    }
+
+    void click(QPoint inWindow, int waitMs) {
+        clickAt(c, window->geometry.topLeft() + inWindow);
+        QTest::qWait(waitMs);
+    }
+
+    void pressReturn() {
+        xcb_test_fake_input(c, XCB_KEY_PRESS, kReturnKey, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(c, XCB_KEY_RELEASE, kReturnKey, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(c);
+    }
+
+    // Closes the window like a user and reads the history the program stored.
+    nlohmann::json closeAndReadHistory() {
+        bool finished = false;
+        for (int attempt = 0; attempt < 15 && !finished; ++attempt) {
+            closeWindow(c, window->id);
+            finished = velmora.waitForFinished(1000);
+        }
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(velmora.exitCode(), 0);
+        return storedHistory(config.path());
+    }
+
+    QTemporaryDir config;
+    QProcess velmora;
+    xcb_connection_t* c = nullptr;
+    std::optional<XWindow> window;
+};
+
+TEST_F(VelmoraMinigames, ABracketPlayedWithThePointerIsStoredInTheHistory) {
     // Where the card, START BRACKET and the left card stand at this window size;
     // the layout window closes before the program gets the pointer.
     QPoint card, start, left;
@@ -166,31 +209,45 @@ TEST(VelmoraMinigames, ABracketPlayedWithThePointerIsStoredInTheHistory) {
     ASSERT_GE(std::min({card.x(), start.x(), left.x()}), 0);
     QTest::qWait(500);
 
-    const QPoint origin = window->geometry.topLeft();
-    clickAt(c, origin + card);
-    QTest::qWait(1000);
-    clickAt(c, origin + start);
-    QTest::qWait(1000);
+    click(card, 1000);
+    click(start, 1000);
     // Eight foods: seven matches, each won by the left card.
     for (int match = 0; match < 7; ++match) {
-        clickAt(c, origin + left);
-        QTest::qWait(700);
+        click(left, 700);
     }
     QTest::qWait(1000);
 
-    bool finished = false;
-    for (int attempt = 0; attempt < 15 && !finished; ++attempt) {
-        closeWindow(c, window->id);
-        finished = velmora.waitForFinished(1000);
-    }
-    xcb_disconnect(c);
-    ASSERT_TRUE(finished);
-    EXPECT_EQ(velmora.exitCode(), 0);
-
-    const nlohmann::json history = storedHistory(config.path());
+    const nlohmann::json history = closeAndReadHistory();
     ASSERT_TRUE(history.is_array() && !history.empty()) << velmora.readAll().toStdString();
     EXPECT_EQ(history[0]["type"], "bracket");
     EXPECT_EQ(history[0]["options"].size(), 8u);
+}
+
+TEST_F(VelmoraMinigames, ADuelStartedFromTheKeyboardEndsInTheHistory) {
+    QPoint card, field;
+    {
+        velmora::testing::ScreenHarness layout;
+        layout.loadApp(window->geometry.width(), window->geometry.height());
+        card = centreOf(layout, QStringLiteral("home_card_tap_duel"));
+        layout.click(layout.visibleItem(QStringLiteral("home_card_tap_duel")));
+        layout.settle(600);
+        const bool wide = layout.visibleItem(QStringLiteral("duel_option_a_wide_input")) != nullptr;
+        field = centreOf(layout, wide ? QStringLiteral("duel_option_a_wide_input")
+                                      : QStringLiteral("duel_option_a_input"));
+    }
+    ASSERT_GE(std::min(card.x(), field.x()), 0);
+    QTest::qWait(500);
+
+    click(card, 1000);
+    click(field, 300);
+    pressReturn();
+    // Unstruck, the served puck reaches a goal within a few seconds.
+    QTest::qWait(6000);
+
+    const nlohmann::json history = closeAndReadHistory();
+    ASSERT_TRUE(history.is_array() && !history.empty()) << velmora.readAll().toStdString();
+    EXPECT_EQ(history[0]["type"], "duel");
+    EXPECT_EQ(history[0]["options"], nlohmann::json::array({"Option A", "Option B"}));
 }
 
 int main(int argc, char** argv) {
