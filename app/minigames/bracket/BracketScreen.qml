@@ -9,6 +9,8 @@ import Velmora.App
 Page {
     id: page
     objectName: "bracketScreen"
+    // The shown page takes the keyboard, so Tab starts in it.
+    StackView.onActivated: forceActiveFocus()
 
     readonly property alias bracketState: bracketState
     readonly property color deepOrange: "#FF5722"
@@ -65,6 +67,7 @@ Page {
         Flickable {
             objectName: "bracket_setup"
             enabled: StackView.status !== StackView.Deactivating
+            StackView.onActivated: forceActiveFocus()
             contentHeight: setupColumn.implicitHeight + 32
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -226,6 +229,7 @@ Page {
             id: battle
             objectName: "bracket_battle"
             enabled: StackView.status !== StackView.Deactivating
+            StackView.onActivated: forceActiveFocus()
             readonly property bool compact: bracketState.isCompactBattle(height)
 
             ColumnLayout {
@@ -375,6 +379,7 @@ Page {
             id: champion
             objectName: "bracket_champion"
             enabled: StackView.status !== StackView.Deactivating
+            StackView.onActivated: forceActiveFocus()
             contentHeight: Math.max(championColumn.implicitHeight + 48, height)
             clip: true
             boundsBehavior: Flickable.StopAtBounds

@@ -10,6 +10,8 @@ import Velmora.App
 Page {
     id: page
     objectName: "duelScreen"
+    // The shown page takes the keyboard, so Tab starts in it.
+    StackView.onActivated: forceActiveFocus()
 
     readonly property alias duelState: duelState
     readonly property color pinkAccent: "#FF4081"

@@ -9,6 +9,8 @@ import Velmora.App
 Page {
     id: page
     objectName: "ostrelleScreen"
+    // The shown page takes the keyboard, so Tab starts in it.
+    StackView.onActivated: forceActiveFocus()
 
     readonly property alias ostrelleState: ostrelleState
     readonly property bool compact: ostrelleState.isCompact(height)

@@ -14,6 +14,7 @@
 #include "support/run_task.h"
 #include "app/home/screen_harness.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -297,6 +298,59 @@ TEST_F(MinigameScreens, OstrellePuzzleIsSolvedFromTheGeneratorsSolution) {
     shoot(QStringLiteral("ostrelle_solved_wide"));
     harness.resize(400, 760);
     shoot(QStringLiteral("ostrelle_solved_compact"));
+}
+
+// Tab walks every control of a page; each one it reaches carries a name for
+// screen readers, and the named controls are among them.
+class MinigameKeyboard : public MinigameScreens {
+protected:
+    QStringList tabThrough(int steps) {
+        QStringList reached;
+        for (int i = 0; i < steps; ++i) {
+            press(Qt::Key_Tab);
+            QQuickItem* focus = harness.window()->activeFocusItem();
+            if (focus == nullptr) {
+                continue;
+            }
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focus);
+            EXPECT_TRUE(accessible && !accessible->text(QAccessible::Name).isEmpty())
+                << "unnamed control " << focus->objectName().toStdString();
+            reached << focus->objectName();
+        }
+        return reached;
+    }
+};
+
+TEST_F(MinigameKeyboard, EveryControlIsReachedByTabAndNamed) {
+    harness.loadApp(800, 900);
+    openHomeCard(QStringLiteral("bracket"));
+    QStringList reached = tabThrough(16);
+    for (const char* name : {"bracket_choices", "bracket_size_4", "bracket_size_16", "bracket_paste",
+                             "bracket_shuffle", "bracket_start"}) {
+        EXPECT_TRUE(reached.contains(QLatin1String(name))) << name;
+    }
+    Navigator::instance().pop();
+    harness.settle(500);
+
+    openHomeCard(QStringLiteral("time_wasters"));
+    reached = tabThrough(6);
+    EXPECT_TRUE(reached.contains(QStringLiteral("timewasters_tile_ostrelle")));
+    EXPECT_TRUE(reached.contains(QStringLiteral("timewasters_tile_match_cache")));
+    clickNamed(QStringLiteral("timewasters_tile_match_cache"));
+    harness.settle(450);
+    reached = tabThrough(18);
+    EXPECT_TRUE(reached.contains(QStringLiteral("matchcache_card_0")));
+    EXPECT_TRUE(reached.contains(QStringLiteral("matchcache_card_11")));
+    EXPECT_TRUE(reached.contains(QStringLiteral("matchcache_new_cache")));
+    Navigator::instance().pop();
+    harness.settle(500);
+    clickNamed(QStringLiteral("timewasters_tile_ostrelle"));
+    harness.settle(450);
+    reached = tabThrough(40);
+    EXPECT_TRUE(reached.contains(QStringLiteral("ostrelle_cell_15")));
+    EXPECT_TRUE(reached.contains(QStringLiteral("ostrelle_key_4")));
+    EXPECT_TRUE(reached.contains(QStringLiteral("ostrelle_clear")));
+    EXPECT_TRUE(reached.contains(QStringLiteral("ostrelle_hint")));
 }
 
 TEST_F(MinigameScreens, AFatePickPendingAcrossARestartIsDropped) {
