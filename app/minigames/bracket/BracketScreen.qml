@@ -9,8 +9,6 @@ import Velmora.App
 Page {
     id: page
     objectName: "bracketScreen"
-    // The shown page takes the keyboard, so Tab starts in it.
-    StackView.onActivated: forceActiveFocus()
 
     readonly property alias bracketState: bracketState
     readonly property color deepOrange: "#FF5722"
@@ -67,7 +65,7 @@ Page {
         Flickable {
             objectName: "bracket_setup"
             enabled: StackView.status !== StackView.Deactivating
-            StackView.onActivated: forceActiveFocus()
+            StackView.onActivated: if (!activeFocus) forceActiveFocus()
             contentHeight: setupColumn.implicitHeight + 32
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -229,7 +227,7 @@ Page {
             id: battle
             objectName: "bracket_battle"
             enabled: StackView.status !== StackView.Deactivating
-            StackView.onActivated: forceActiveFocus()
+            StackView.onActivated: if (!activeFocus) forceActiveFocus()
             readonly property bool compact: bracketState.isCompactBattle(height)
 
             ColumnLayout {
@@ -379,7 +377,7 @@ Page {
             id: champion
             objectName: "bracket_champion"
             enabled: StackView.status !== StackView.Deactivating
-            StackView.onActivated: forceActiveFocus()
+            StackView.onActivated: if (!activeFocus) forceActiveFocus()
             contentHeight: Math.max(championColumn.implicitHeight + 48, height)
             clip: true
             boundsBehavior: Flickable.StopAtBounds

@@ -363,7 +363,9 @@ TEST_F(MinigameScreens, AFatePickPendingAcrossARestartIsDropped) {
     harness.settle(300);
     clickNamed(QStringLiteral("bracket_fate"));
     clickNamed(QStringLiteral("bracket_new"));
-    harness.settle(300);
+    ASSERT_EQ(bracket->phase(), "setup");
+    // Within Fate's 650 ms, once the set-up has faded in.
+    harness.waitUntil([&] { return !harness.visibleItem(QStringLiteral("bracket_views"))->property("busy").toBool(); });
     clickNamed(QStringLiteral("bracket_start"));
     ASSERT_EQ(bracket->phase(), "battle");
     QTest::qWait(900);
