@@ -211,11 +211,12 @@ TEST_F(VelmoraMinigames, ABracketPlayedWithThePointerIsStoredInTheHistory) {
 
     click(card, 1000);
     click(start, 1000);
-    // Eight foods: seven matches, each won by the left card.
-    for (int match = 0; match < 7; ++match) {
-        click(left, 700);
+    // Eight foods: seven matches, each won by the left card. A click that lands
+    // while a view still fades in is not taken, so a few spare clicks follow;
+    // on the champion view that spot holds no control.
+    for (int click_ = 0; click_ < 10; ++click_) {
+        click(left, 900);
     }
-    QTest::qWait(1000);
 
     const nlohmann::json history = closeAndReadHistory();
     ASSERT_TRUE(history.is_array() && !history.empty()) << velmora.readAll().toStdString();
