@@ -11,7 +11,8 @@ AbstractButton {
     property var info: ({})
     readonly property bool faceUp: info.faceUp === true
 
-    focusPolicy: faceUp ? Qt.NoFocus : Qt.StrongFocus
+    // Stays in the Tab chain when turned, so the focused card keeps the keyboard.
+    focusPolicy: Qt.StrongFocus
     enabled: true
     scale: info.matched ? 0.94 : 1.0
     Behavior on scale { NumberAnimation { duration: 160 } }

@@ -67,6 +67,8 @@ protected:
     }
 
     void clickNamed(const QString& name) {
+        // Let layouts settle first, so the click lands where the item is drawn.
+        harness.settle(60);
         QQuickItem* item = nullptr;
         ASSERT_TRUE(harness.waitUntil([&] { return (item = harness.visibleItem(name)) != nullptr; }))
             << name.toStdString();
