@@ -5,7 +5,7 @@ import Velmora.App
 
 // A pill chip: selectable (a size) or an action (a preset); its text is its
 // accessible name and Space or Enter presses it.
-Button {
+AppButton {
     id: chip
 
     property string iconName: ""

@@ -16,6 +16,7 @@ AbstractButton {
     Accessible.name: tile.tile.title + ", " + tile.tile.subtitle
     Accessible.role: Accessible.Button
     Keys.onReturnPressed: clicked()
+    Accessible.onPressAction: if (tile.enabled) tile.clicked()
     Keys.onEnterPressed: clicked()
 
     background: Item {

@@ -8,6 +8,8 @@ import Velmora.App
 Page {
     id: page
     objectName: "timeWastersScreen"
+    title: "Time Wasters"
+    Accessible.name: title
     // The shown page takes the keyboard, so Tab starts in it.
     StackView.onActivated: forceActiveFocus()
 

@@ -3,9 +3,9 @@
 // history entry the program stored. Where to click comes from the same views
 // laid out in this process at the program's window size.
 #include "app/home/screen_harness.h"
+#include "e2e/velmora_x_session.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -14,94 +14,21 @@
 #include <QTest>
 
 #include <nlohmann/json.hpp>
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <optional>
 
 void qml_register_types_Velmora_App();
 
 namespace {
 
-struct XWindow {
-    xcb_window_t id = 0;
-    QRect geometry;
-};
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    auto* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return result;
-}
-
-QString windowName(xcb_connection_t* c, xcb_window_t w) {
-    auto* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, w, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 256), nullptr);
-    QString name;
-    if (reply != nullptr && xcb_get_property_value_length(reply) > 0) {
-        name = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
-                                 xcb_get_property_value_length(reply));
-    }
-    free(reply);
-    return name;
-}
-
-// The mapped top-level window titled Velmora that belongs to no other test.
-std::optional<XWindow> findWindow(xcb_connection_t* c, xcb_window_t parent, const QString& title) {
-    auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr);
-    if (tree == nullptr) {
-        return std::nullopt;
-    }
-    std::optional<XWindow> found;
-    xcb_window_t* children = xcb_query_tree_children(tree);
-    for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
-        if (windowName(c, children[i]) != title) {
-            found = findWindow(c, children[i], title);
-            continue;
-        }
-        auto* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
-        auto* geo = xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr);
-        auto* pos = geo ? xcb_translate_coordinates_reply(
-                              c, xcb_translate_coordinates(c, children[i], geo->root, 0, 0), nullptr)
-                        : nullptr;
-        if (attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE && geo && pos) {
-            found = XWindow{children[i], QRect(pos->dst_x, pos->dst_y, geo->width, geo->height)};
-        }
-        free(attrs);
-        free(geo);
-        free(pos);
-    }
-    free(tree);
-    return found;
-}
-
-void clickAt(xcb_connection_t* c, QPoint screen) {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root,
-                        static_cast<int16_t>(screen.x()), static_cast<int16_t>(screen.y()), 0);
-    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(c);
-}
-
-void closeWindow(xcb_connection_t* c, xcb_window_t w) {
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = w;
-    event.type = atom(c, "WM_PROTOCOLS");
-    event.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    xcb_flush(c);
-}
+using velmora::testing::VelmoraProcess;
+using velmora::testing::XSession;
+using velmora::testing::XWindow;
 
 // The centre of a named item once it shows, in window coordinates.
 QPoint centreOf(velmora::testing::ScreenHarness& harness, const QString& name) {
@@ -125,69 +52,42 @@ nlohmann::json storedHistory(const QString& configHome) {
 
 } // namespace
 
-// The real program in its own configuration folder, and an X connection that
-// finds its window and sends it pointer and key input.
+// The real program in its own configuration folder, driven through XTEST.
 class VelmoraMinigames : public ::testing::Test {
 protected:
-    static constexpr xcb_keycode_t kReturnKey = 36; // Return on Xvfb's default keymap
+    static constexpr unsigned kReturnKeysym = 0xff0d;
 
     void SetUp() override {
         ASSERT_TRUE(config.isValid());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        velmora.setProcessEnvironment(env);
-        velmora.setProcessChannelMode(QProcess::MergedChannels);
-        velmora.start(QStringLiteral(VELMORA_EXECUTABLE), {});
-        c = xcb_connect(nullptr, nullptr);
-        ASSERT_EQ(xcb_connection_has_error(c), 0);
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        QElapsedTimer timer;
-        timer.start();
-        while (!window && timer.elapsed() < 30000) {
-            QTest::qWait(200);
-            window = findWindow(c, root, QStringLiteral("Velmora"));
-        }
-        ASSERT_TRUE(window.has_value()) << velmora.readAll().toStdString();
+        velmora = std::make_unique<VelmoraProcess>(config.path());
+        ASSERT_TRUE(x.isConnected());
+        window = x.waitForWindow(QStringLiteral("Velmora"), 30000);
+        ASSERT_TRUE(window.has_value()) << velmora->drain().toStdString();
         QTest::qWait(1500);
     }
 
-    void TearDown() override {
-        if (velmora.state() != QProcess::NotRunning) {
-            velmora.kill();
-            velmora.waitForFinished(5000);
-        }
-        if (c != nullptr) {
-            xcb_disconnect(c);
-        }
-    }
-
     void click(QPoint inWindow, int waitMs) {
-        clickAt(c, window->geometry.topLeft() + inWindow);
+        x.click(*window, inWindow);
         QTest::qWait(waitMs);
     }
 
-    void pressReturn() {
-        xcb_test_fake_input(c, XCB_KEY_PRESS, kReturnKey, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(c, XCB_KEY_RELEASE, kReturnKey, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_flush(c);
-    }
+    void pressReturn() { x.key(kReturnKeysym); }
 
     // Closes the window like a user and reads the history the program stored.
     nlohmann::json closeAndReadHistory() {
         bool finished = false;
         for (int attempt = 0; attempt < 15 && !finished; ++attempt) {
-            closeWindow(c, window->id);
-            finished = velmora.waitForFinished(1000);
+            x.requestClose(window->id);
+            finished = velmora->process.waitForFinished(1000);
         }
         EXPECT_TRUE(finished);
-        EXPECT_EQ(velmora.exitCode(), 0);
+        EXPECT_EQ(velmora->process.exitCode(), 0);
         return storedHistory(config.path());
     }
 
     QTemporaryDir config;
-    QProcess velmora;
-    xcb_connection_t* c = nullptr;
+    XSession x;
+    std::unique_ptr<VelmoraProcess> velmora;
     std::optional<XWindow> window;
 };
 
@@ -219,7 +119,7 @@ TEST_F(VelmoraMinigames, ABracketPlayedWithThePointerIsStoredInTheHistory) {
     }
 
     const nlohmann::json history = closeAndReadHistory();
-    ASSERT_TRUE(history.is_array() && !history.empty()) << velmora.readAll().toStdString();
+    ASSERT_TRUE(history.is_array() && !history.empty()) << velmora->drain().toStdString();
     EXPECT_EQ(history[0]["type"], "bracket");
     EXPECT_EQ(history[0]["options"].size(), 8u);
 }
@@ -246,7 +146,7 @@ TEST_F(VelmoraMinigames, ADuelStartedFromTheKeyboardEndsInTheHistory) {
     QTest::qWait(6000);
 
     const nlohmann::json history = closeAndReadHistory();
-    ASSERT_TRUE(history.is_array() && !history.empty()) << velmora.readAll().toStdString();
+    ASSERT_TRUE(history.is_array() && !history.empty()) << velmora->drain().toStdString();
     EXPECT_EQ(history[0]["type"], "duel");
     EXPECT_EQ(history[0]["options"], nlohmann::json::array({"Option A", "Option B"}));
 }

@@ -28,6 +28,7 @@ AbstractButton {
     Accessible.name: contender
     Accessible.role: Accessible.Button
     Keys.onReturnPressed: clicked()
+    Accessible.onPressAction: if (card.enabled) card.clicked()
     Keys.onEnterPressed: clicked()
     onClicked: picked()
 

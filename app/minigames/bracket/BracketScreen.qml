@@ -9,6 +9,8 @@ import Velmora.App
 Page {
     id: page
     objectName: "bracketScreen"
+    title: "Bracket"
+    Accessible.name: title
 
     readonly property alias bracketState: bracketState
     readonly property color deepOrange: "#FF5722"
@@ -187,7 +189,7 @@ Page {
                     }
                 }
 
-                Button {
+                AppButton {
                     objectName: "bracket_start"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 56
@@ -313,7 +315,7 @@ Page {
                     }
                 }
 
-                Button {
+                AppButton {
                     objectName: "bracket_fate"
                     Layout.fillWidth: true
                     Layout.preferredHeight: battle.compact ? 48 : 52
@@ -428,7 +430,7 @@ Page {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 12
-                    Button {
+                    AppButton {
                         objectName: "bracket_again"
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1

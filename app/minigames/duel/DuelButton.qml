@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import Velmora.App
 
 // The DUEL button.
-Button {
+AppButton {
     id: button
     property color fill: "#D32F2F"
     property real fontSize: 22

@@ -10,6 +10,8 @@ import Velmora.App
 Page {
     id: page
     objectName: "duelScreen"
+    title: "Decision Duel"
+    Accessible.name: title
     // The shown page takes the keyboard, so Tab starts in it.
     StackView.onActivated: forceActiveFocus()
 

@@ -148,7 +148,7 @@ Item {
                 }
             }
             Item { Layout.preferredHeight: winner.shortView ? 6 : 12 }
-            Button {
+            AppButton {
                 objectName: "duel_back_to_choices"
                 Layout.alignment: Qt.AlignHCenter
                 flat: true

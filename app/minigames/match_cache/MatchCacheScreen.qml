@@ -9,6 +9,8 @@ import Velmora.App
 Page {
     id: page
     objectName: "matchCacheScreen"
+    title: "Match Cache"
+    Accessible.name: title
     // The shown page takes the keyboard, so Tab starts in it.
     StackView.onActivated: forceActiveFocus()
 

@@ -19,6 +19,7 @@ AbstractButton {
     Accessible.role: faceUp ? Accessible.StaticText : Accessible.Button
     Accessible.name: faceUp ? info.label : "Hidden match card"
     Keys.onReturnPressed: clicked()
+    Accessible.onPressAction: card.clicked()
     Keys.onEnterPressed: clicked()
 
     background: Item {

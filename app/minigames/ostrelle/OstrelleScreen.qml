@@ -9,6 +9,8 @@ import Velmora.App
 Page {
     id: page
     objectName: "ostrelleScreen"
+    title: "Ostrelle"
+    Accessible.name: title
     // The shown page takes the keyboard, so Tab starts in it.
     StackView.onActivated: forceActiveFocus()
 
@@ -78,7 +80,7 @@ Page {
                 spacing: 8
                 Repeater {
                     model: ostrelleState.packs
-                    Button {
+                    AppButton {
                         id: packButton
                         required property var modelData
                         objectName: "ostrelle_pack_" + modelData.index
@@ -182,6 +184,7 @@ Page {
                             Accessible.name: modelData.name
                             Accessible.role: Accessible.Cell
                             Keys.onReturnPressed: clicked()
+                            Accessible.onPressAction: clicked()
                             onClicked: ostrelleState.select(modelData.index)
                             background: Rectangle {
                                 color: cell.modelData.fill
@@ -261,6 +264,7 @@ Page {
                         height: width
                         Accessible.name: modelData.label
                         Keys.onReturnPressed: clicked()
+                        Accessible.onPressAction: clicked()
                         onClicked: ostrelleState.enter(modelData.value)
                         background: Rectangle {
                             radius: 12
@@ -280,6 +284,7 @@ Page {
                     height: width
                     Accessible.name: "Clear"
                     Keys.onReturnPressed: clicked()
+                    Accessible.onPressAction: clicked()
                     onClicked: ostrelleState.clearSelected()
                     background: Rectangle {
                         radius: 12

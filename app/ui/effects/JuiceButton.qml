@@ -15,8 +15,6 @@ Item {
 
     signal clicked()
 
-    // Sized from the label's natural width: the label's own width follows the
-    // button's, so taking the row's width here would settle at zero.
     implicitWidth: (iconGlyph.visible ? iconGlyph.implicitWidth + content.spacing : 0) + labelText.implicitWidth
                    + 2 * (JuiceStyle.buttonInsetX + JuiceStyle.buttonRingWidth)
     implicitHeight: content.implicitHeight + 2 * (JuiceStyle.buttonInsetY + JuiceStyle.buttonRingWidth)
@@ -80,8 +78,10 @@ Item {
             id: labelText
             objectName: "juiceButtonLabel"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, Math.max(0, root.width - 2 * (JuiceStyle.buttonInsetX + JuiceStyle.buttonRingWidth)
-                                                       - (iconGlyph.visible ? iconGlyph.implicitWidth + content.spacing : 0)))
+            // Bound to the button, not to the row: the row's width follows its children.
+            width: Math.max(0, Math.min(implicitWidth,
+                                        root.width - 2 * (JuiceStyle.buttonInsetX + JuiceStyle.buttonRingWidth)
+                                        - (iconGlyph.visible ? iconGlyph.width + content.spacing : 0)))
             text: root.label
             textFormat: Text.PlainText
             color: "white"
