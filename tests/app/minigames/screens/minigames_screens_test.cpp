@@ -141,7 +141,11 @@ TEST_F(MinigameScreens, BracketOfFourNamesReachesItsChampion) {
     EXPECT_EQ(bracket->tournament().parseOptions(),
               (QStringList{"<b>Tea</b>", "Coffee", "Juice", "Milk"}));
     EXPECT_FALSE(bracket->tournament().presetPool().has_value());
-    clickNamed(QStringLiteral("bracket_start"));
+    // START by keyboard: Tab out of the box onwards to the button, then Space.
+    for (int i = 0; i < 12 && harness.window()->activeFocusItem() != harness.visibleItem(QStringLiteral("bracket_start")); ++i) {
+        press(Qt::Key_Tab);
+    }
+    press(Qt::Key_Space);
     ASSERT_TRUE(harness.waitUntil([&] { return bracket->phase() == QLatin1String("battle"); }));
     harness.settle(400);
     shoot(QStringLiteral("bracket_battle_wide"));
