@@ -138,10 +138,16 @@ bool HomeScreenState::openCard(int index) {
                    {{QStringLiteral("mode"), QStringLiteral("wheel")}}) != nullptr;
     case HomeMode::Adventure:
     case HomeMode::Dice:
-    case HomeMode::Duel:
-    case HomeMode::Bracket:
-    case HomeMode::TimeWasters:
         break;
+    case HomeMode::Duel:
+        return Navigator::instance().push(
+                   QStringLiteral("qrc:/qt/qml/Velmora/App/minigames/duel/DuelScreen.qml")) != nullptr;
+    case HomeMode::Bracket:
+        return Navigator::instance().push(
+                   QStringLiteral("qrc:/qt/qml/Velmora/App/minigames/bracket/BracketScreen.qml")) != nullptr;
+    case HomeMode::TimeWasters:
+        return Navigator::instance().push(
+                   QStringLiteral("qrc:/qt/qml/Velmora/App/minigames/TimeWastersScreen.qml")) != nullptr;
     }
     return false;
 }
