@@ -153,6 +153,8 @@ TEST_F(WheelEndToEnd, TypedAndPastedOptionsSpinToABannerWhoseWinnerIsInTheHistor
     x.key(kReturn);
     EXPECT_TRUE(waitForOptionsEndingWith(QStringLiteral("moonlit picnic")).endsWith(QStringLiteral("moonlit picnic")))
         << velmora->output.toStdString();
+    // Let the workshop finish closing: its text field would take the Ctrl+V below.
+    QTest::qWait(1200);
 
     // Pasting: three lines (one blank) with Ctrl+V, then one more with the button.
     QGuiApplication::clipboard()->setText(QStringLiteral("Alpha lane\n\n  Beta bay  \nGamma grove \U0001F332"));
