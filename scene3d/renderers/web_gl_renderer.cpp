@@ -9,10 +9,11 @@
 #include "scene3d/materials/material.h"
 #include "scene3d/math/frustum.h"
 #include "scene3d/objects/drawable.h"
-#include "scene3d/renderers/gl/gl_program.h"
-#include "scene3d/renderers/gl/gl_resources.h"
-#include "scene3d/renderers/gl/gl_state.h"
+#include "scene3d/objects/skinned_mesh.h"
+#include "scene3d/renderers/gl/frame_lights.h"
 #include "scene3d/renderers/gl/material_binding.h"
+#include "scene3d/renderers/gl/render_context.h"
+#include "scene3d/renderers/gl/shadow_maps.h"
 #include "scene3d/renderers/web_gl_render_target.h"
 #include "scene3d/scenes/scene.h"
 
@@ -34,9 +35,6 @@ using gl::ProgramParameters;
 
 namespace {
 
-constexpr int kFirstShadowUnit = 6;
-constexpr float kLightScale = std::numbers::pi_v<float>;
-
 struct RenderItem {
     Drawable* object = nullptr;
     Material* material = nullptr;
@@ -45,24 +43,6 @@ struct RenderItem {
     float z = 0.0f;
     // Draw only the back faces (first pass of a double-sided transparent item).
     bool backPass = false;
-};
-
-struct ShadowMap {
-    gl::Framebuffer framebuffer;
-    gl::TextureName depth;
-    glm::ivec2 size{0};
-    glm::mat4 matrix{1.0f};
-    bool used = false;
-    int filter = -1;
-};
-
-struct FrameLights {
-    glm::vec3 ambient{0.0f};
-    std::vector<DirectionalLight*> directional; // shadow casters first
-    int directionalShadows = 0;
-    std::vector<PointLight*> points;
-    std::vector<SpotLight*> spots;
-    std::vector<HemisphereLight*> hemispheres;
 };
 
 GLenum drawMode(ObjectType type) {
@@ -82,17 +62,23 @@ glm::vec3 srgb(const Color& c) {
     return {Color::linearToSrgb(c.r), Color::linearToSrgb(c.g), Color::linearToSrgb(c.b)};
 }
 
+const Sphere& cullingSphere(Drawable& object) {
+    return object.type() == ObjectType::SkinnedMesh
+               ? static_cast<SkinnedMesh&>(object).boundingSphere()
+               : object.geometry->boundingSphere();
+}
+
 } // namespace
 
 class WebGLRenderer::Impl {
 public:
-    explicit Impl(Parameters p) : parameters(p), resources(state) {}
+    explicit Impl(Parameters p) : parameters(p) {}
 
     Parameters parameters;
-    gl::GlState state;
-    gl::Resources resources;
-    std::unordered_map<std::string, std::unique_ptr<Program>> programs;
-    std::unordered_map<std::uint64_t, ShadowMap> shadowMaps;
+    gl::RenderContext context;
+    gl::GlState& state = context.state;
+    gl::Resources& resources = context.resources;
+    gl::ShadowMaps shadowMaps;
     int width = 1;
     int height = 1;
     float pixelRatio = 1.0f;
@@ -100,16 +86,15 @@ public:
     Color clearColor{0.0f, 0.0f, 0.0f};
     float clearAlpha = 1.0f;
     WebGLRenderTarget* target = nullptr;
-    Info info;
     std::uint64_t frameStamp = 0;
-    std::uint64_t renderCount = 0;
 
     // Per render call.
-    FrameLights lights;
+    gl::FrameLights lights;
     glm::mat4 viewMatrix{1.0f};
     glm::mat4 projectionMatrix{1.0f};
     const Scene* scene = nullptr;
     bool toOutput = true;
+    std::vector<Skeleton*> skeletons;
 
     WebGLRenderer* owner = nullptr;
 
@@ -159,22 +144,10 @@ public:
         api().Clear(bits);
     }
 
-    Program& program(const ProgramParameters& p) {
-        const std::string key = p.key();
-        auto it = programs.find(key);
-        if (it != programs.end()) {
-            return *it->second;
-        }
-        auto created = std::make_unique<Program>(p);
-        state.forgetProgram();
-        Program& result = *created;
-        programs.emplace(key, std::move(created));
-        return result;
-    }
-
     ProgramParameters parametersFor(const Drawable& object, const Material& material) const {
         ProgramParameters p;
         gl::describeMaterial(material, *object.geometry, p);
+        p.skinning = gl::usesSkinning(object);
         if (material.fog && scene != nullptr && scene->fog) {
             p.fog = scene->fog->kind == Fog::Kind::Linear ? 1 : 2;
         }
@@ -197,13 +170,14 @@ public:
 
     void collect(Object3D& root, const Frustum& frustum, std::vector<RenderItem>& opaque,
                  std::vector<RenderItem>& transparent) {
-        lights = FrameLights{};
+        lights = gl::FrameLights{};
+        skeletons.clear();
         std::vector<DirectionalLight*> plainDirectional;
         root.traverseVisible([&](Object3D& node) {
             switch (node.type()) {
             case ObjectType::AmbientLight: {
                 auto& light = static_cast<AmbientLight&>(node);
-                lights.ambient += light.color.vec() * light.intensity * kLightScale;
+                lights.ambient += light.color.vec() * light.intensity * gl::kLightScale;
                 return;
             }
             case ObjectType::HemisphereLight:
@@ -214,7 +188,8 @@ public:
                 if (light->target().parent() == nullptr) {
                     light->target().updateMatrixWorld();
                 }
-                if (light->castShadow && owner->shadowMap.enabled) {
+                if (light->castShadow && owner->shadowMap.enabled &&
+                    static_cast<int>(lights.directional.size()) < gl::kMaxShadows) {
                     lights.directional.push_back(light);
                 } else {
                     plainDirectional.push_back(light);
@@ -233,6 +208,7 @@ public:
                 return;
             }
             case ObjectType::Mesh:
+            case ObjectType::SkinnedMesh:
             case ObjectType::Points:
             case ObjectType::Line:
             case ObjectType::LineSegments:
@@ -245,9 +221,16 @@ public:
                 !object.geometry->hasAttribute("position")) {
                 return;
             }
+            if (gl::usesSkinning(object)) {
+                // Once per frame, whichever mesh or pass needs the skeleton first.
+                Skeleton* skeleton = static_cast<SkinnedMesh&>(object).skeleton.get();
+                if (std::find(skeletons.begin(), skeletons.end(), skeleton) == skeletons.end()) {
+                    skeleton->update();
+                    skeletons.push_back(skeleton);
+                }
+            }
             if (object.frustumCulled &&
-                !frustum.intersectsSphere(
-                    object.geometry->boundingSphere().transformed(object.matrixWorld()))) {
+                !frustum.intersectsSphere(cullingSphere(object).transformed(object.matrixWorld()))) {
                 return;
             }
             const glm::vec4 viewPosition = viewMatrix * object.matrixWorld()[3];
@@ -292,140 +275,6 @@ public:
                                   plainDirectional.end());
     }
 
-    void renderShadows(Object3D& root) {
-        for (auto& [id, map] : shadowMaps) {
-            map.used = false;
-        }
-        if (lights.directionalShadows == 0) {
-            std::erase_if(shadowMaps, [](const auto& e) { return !e.second.used; });
-            return;
-        }
-        const bool update = owner->shadowMap.autoUpdate || owner->shadowMap.needsUpdate;
-        owner->shadowMap.needsUpdate = false;
-        ProgramParameters depthParameters;
-        depthParameters.kind = ProgramParameters::Kind::Depth;
-        Program& depth = program(depthParameters);
-        const int filter = owner->shadowMap.type == ShadowMapType::Basic ? GL_NEAREST : GL_LINEAR;
-        for (int i = 0; i < lights.directionalShadows; ++i) {
-            DirectionalLight& light = *lights.directional[static_cast<std::size_t>(i)];
-            ShadowMap& map = shadowMaps[light.id()];
-            map.used = true;
-            const glm::ivec2 size = glm::max(light.shadow.mapSize, glm::ivec2(1));
-            const gl::Api& g = api();
-            if (!map.depth || map.size != size) {
-                map.depth = gl::TextureName(gl::genTexture());
-                state.bindTexture(gl::GlState::kTextureUnits - 1, GL_TEXTURE_2D, map.depth.get());
-                g.TexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size.x, size.y);
-                g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-                g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-                g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-                map.framebuffer = gl::Framebuffer(gl::genFramebuffer());
-                state.bindFramebuffer(GL_FRAMEBUFFER, map.framebuffer.get());
-                g.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D,
-                                       map.depth.get(), 0);
-                const GLenum none = GL_NONE;
-                g.DrawBuffers(1, &none);
-                g.ReadBuffer(GL_NONE);
-                map.size = size;
-                map.filter = -1;
-            }
-            if (map.filter != filter) {
-                state.bindTexture(gl::GlState::kTextureUnits - 1, GL_TEXTURE_2D, map.depth.get());
-                g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-                g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-                map.filter = filter;
-            }
-            OrthographicCamera& camera = light.shadow.camera;
-            camera.position = light.getWorldPosition();
-            camera.lookAt(light.target().getWorldPosition());
-            camera.updateMatrixWorld();
-            const glm::mat4 viewProjection =
-                camera.projectionMatrix() * camera.matrixWorldInverse();
-            const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f,
-                                 1.0f);
-            map.matrix = bias * viewProjection;
-            if (!update) {
-                continue;
-            }
-            state.bindFramebuffer(GL_FRAMEBUFFER, map.framebuffer.get());
-            state.viewport(0, 0, size.x, size.y);
-            state.setEnabled(GL_SCISSOR_TEST, false);
-            state.depthMask(true);
-            api().Clear(GL_DEPTH_BUFFER_BIT);
-            state.useProgram(depth.name());
-            depth.set("lightViewProjection", viewProjection);
-            state.setEnabled(GL_DEPTH_TEST, true);
-            state.depthFunc(GL_LEQUAL);
-            state.colorMask(false);
-            state.blending(0);
-            state.polygonOffset(false, 0, 0);
-            const Frustum frustum = Frustum::fromMatrix(viewProjection);
-            root.traverseVisible([&](Object3D& node) {
-                if (node.type() != ObjectType::Mesh || !node.castShadow) {
-                    return;
-                }
-                auto& object = static_cast<Drawable&>(node);
-                if (!object.geometry || object.materials.empty() ||
-                    !object.geometry->hasAttribute("position")) {
-                    return;
-                }
-                if (object.frustumCulled &&
-                    !frustum.intersectsSphere(
-                        object.geometry->boundingSphere().transformed(object.matrixWorld()))) {
-                    return;
-                }
-                const Material& material = *object.materials.front();
-                if (!material.visible) {
-                    return;
-                }
-                Side side = material.side == Side::Front  ? Side::Back
-                            : material.side == Side::Back ? Side::Front
-                                                          : Side::Double;
-                if (material.shadowSide) {
-                    side = *material.shadowSide;
-                }
-                applySide(side, object.matrixWorld());
-                depth.set("modelMatrix", object.matrixWorld());
-                resources.bindGeometry(object.geometry);
-                drawElements(object, GL_TRIANGLES, 0, object.geometry->elementCount());
-            });
-        }
-        std::erase_if(shadowMaps, [](const auto& e) { return !e.second.used; });
-    }
-
-    void applySide(Side side, const glm::mat4& world) {
-        const bool mirrored = glm::determinant(glm::mat3(world)) < 0.0f;
-        state.frontFace(mirrored ? GL_CW : GL_CCW);
-        if (side == Side::Double) {
-            state.setEnabled(GL_CULL_FACE, false);
-        } else {
-            state.setEnabled(GL_CULL_FACE, true);
-            state.cullFace(side == Side::Front ? GL_BACK : GL_FRONT);
-        }
-    }
-
-    void drawElements(const Drawable& object, GLenum mode, int start, int count) {
-        const auto& geometry = *object.geometry;
-        if (count <= 0) {
-            return;
-        }
-        if (geometry.index()) {
-            api().DrawElements(
-                mode, count, GL_UNSIGNED_INT,
-                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(start) * 4));
-        } else {
-            api().DrawArrays(mode, start, count);
-        }
-        ++info.drawCalls;
-        if (mode == GL_TRIANGLES)
-            info.triangles += count / 3;
-        else if (mode == GL_POINTS)
-            info.points += count;
-        else
-            info.lines += count;
-    }
-
     void setFrameUniforms(Program& p) {
         if (p.frameStamp == frameStamp) {
             return;
@@ -443,60 +292,19 @@ public:
             p.set("fogFar", fog.far);
             p.set("fogDensity", fog.density);
         }
-        p.set("ambientLightColor", lights.ambient);
-        const glm::mat3 viewRotation(viewMatrix);
-        for (std::size_t i = 0; i < lights.directional.size(); ++i) {
-            const DirectionalLight& light = *lights.directional[i];
-            const std::string base = "directionalLights[" + std::to_string(i) + "].";
-            p.set(base + "direction", glm::normalize(viewRotation * -light.direction()));
-            p.set(base + "color", light.color.vec() * light.intensity * kLightScale);
-        }
-        for (std::size_t i = 0; i < lights.points.size(); ++i) {
-            const PointLight& light = *lights.points[i];
-            const std::string base = "pointLights[" + std::to_string(i) + "].";
-            p.set(base + "position",
-                  glm::vec3(viewMatrix * glm::vec4(light.getWorldPosition(), 1.0f)));
-            p.set(base + "color", light.color.vec() * light.intensity * kLightScale);
-            p.set(base + "distance", light.distance);
-            p.set(base + "decay", light.decay);
-        }
-        for (std::size_t i = 0; i < lights.spots.size(); ++i) {
-            const SpotLight& light = *lights.spots[i];
-            const std::string base = "spotLights[" + std::to_string(i) + "].";
-            glm::vec3 direction = light.getWorldPosition() - light.target().getWorldPosition();
-            direction = glm::dot(direction, direction) > 0.0f ? glm::normalize(direction)
-                                                              : glm::vec3(0, 1, 0);
-            p.set(base + "position",
-                  glm::vec3(viewMatrix * glm::vec4(light.getWorldPosition(), 1.0f)));
-            p.set(base + "direction", glm::normalize(viewRotation * direction));
-            p.set(base + "color", light.color.vec() * light.intensity * kLightScale);
-            p.set(base + "distance", light.distance);
-            p.set(base + "decay", light.decay);
-            p.set(base + "coneCos", std::cos(light.angle));
-            p.set(base + "penumbraCos", std::cos(light.angle * (1.0f - light.penumbra)));
-        }
-        for (std::size_t i = 0; i < lights.hemispheres.size(); ++i) {
-            const HemisphereLight& light = *lights.hemispheres[i];
-            const std::string base = "hemisphereLights[" + std::to_string(i) + "].";
-            glm::vec3 up = light.getWorldPosition();
-            up = glm::dot(up, up) > 0.0f ? glm::normalize(up) : glm::vec3(0, 1, 0);
-            p.set(base + "direction", glm::normalize(viewRotation * up));
-            p.set(base + "skyColor", light.color.vec() * light.intensity * kLightScale);
-            p.set(base + "groundColor", light.groundColor.vec() * light.intensity * kLightScale);
-        }
+        gl::setLightUniforms(p, lights, viewMatrix);
         for (int i = 0; i < lights.directionalShadows; ++i) {
             const DirectionalLight& light = *lights.directional[static_cast<std::size_t>(i)];
-            auto it = shadowMaps.find(light.id());
-            if (it == shadowMaps.end()) {
+            const gl::ShadowMaps::Map* map = shadowMaps.find(light.id());
+            if (map == nullptr) {
                 continue;
             }
             const std::string index = "[" + std::to_string(i) + "]";
-            p.set("directionalShadowMatrix" + index, it->second.matrix);
+            p.set("directionalShadowMatrix" + index, map->matrix);
             p.set("directionalShadowNormalBias" + index, light.shadow.normalBias);
             p.set("directionalShadowParams" + index,
-                  glm::vec4(light.shadow.bias, light.shadow.radius,
-                            static_cast<float>(it->second.size.x),
-                            static_cast<float>(it->second.size.y)));
+                  glm::vec4(light.shadow.bias, light.shadow.radius, static_cast<float>(map->size.x),
+                            static_cast<float>(map->size.y)));
         }
     }
 
@@ -509,7 +317,7 @@ public:
     void draw(const RenderItem& item) {
         Drawable& object = *item.object;
         const Material& material = *item.material;
-        Program& p = program(parametersFor(object, material));
+        Program& p = context.program(parametersFor(object, material));
         state.useProgram(p.name());
         setFrameUniforms(p);
         gl::applyMaterial(
@@ -519,6 +327,7 @@ public:
         p.set("modelMatrix", object.matrixWorld());
         p.set("modelViewMatrix", modelView);
         p.set("normalMatrix", glm::inverseTranspose(glm::mat3(modelView)));
+        context.bindSkinning(p, object);
 
         state.setEnabled(GL_DEPTH_TEST, material.depthTest);
         state.depthFunc(GL_LEQUAL);
@@ -536,18 +345,17 @@ public:
         }
         const GLenum mode = drawMode(object.type());
         if (mode == GL_TRIANGLES) {
-            applySide(side, object.matrixWorld());
+            context.applySide(side, object.matrixWorld());
         } else {
             state.setEnabled(GL_CULL_FACE, false);
         }
         resources.bindGeometry(object.geometry);
-        drawElements(object, mode, item.start, item.count);
+        context.drawElements(object, mode, item.start, item.count);
     }
 
     void render(Scene& s, Camera& camera) {
-        ++renderCount;
         ++frameStamp;
-        info.drawCalls = info.triangles = info.points = info.lines = 0;
+        gl::RenderContext::resetCounters(context.info);
         resources.collectGarbage();
         scene = &s;
         toOutput = target == nullptr;
@@ -559,8 +367,8 @@ public:
         projectionMatrix = camera.projectionMatrix();
         std::vector<RenderItem> opaque, transparent;
         collect(s, Frustum::fromMatrix(projectionMatrix * viewMatrix), opaque, transparent);
-        if (owner->shadowMap.enabled) {
-            renderShadows(s);
+        if (owner->shadowMap.enabled && lights.directionalShadows > 0) {
+            shadowMaps.render(context, s, lights, owner->shadowMap);
         } else {
             shadowMaps.clear();
         }
@@ -571,9 +379,9 @@ public:
             clear(true, true, true, clearColor, clearAlpha);
         }
         for (int i = 0; i < lights.directionalShadows; ++i) {
-            auto it = shadowMaps.find(lights.directional[static_cast<std::size_t>(i)]->id());
-            if (it != shadowMaps.end()) {
-                state.bindTexture(kFirstShadowUnit + i, GL_TEXTURE_2D, it->second.depth.get());
+            if (const auto* map =
+                    shadowMaps.find(lights.directional[static_cast<std::size_t>(i)]->id())) {
+                state.bindTexture(gl::kFirstShadowUnit + i, GL_TEXTURE_2D, map->depth.get());
             }
         }
         if (owner->sortObjects) {
@@ -605,9 +413,9 @@ public:
         state.depthMask(true);
         state.colorMask(true);
         scene = nullptr;
-        info.programs = static_cast<int>(programs.size());
-        info.geometries = resources.geometryCount();
-        info.textures = resources.textureCount();
+        context.info.programs = context.programCount();
+        context.info.geometries = resources.geometryCount();
+        context.info.textures = resources.textureCount();
     }
 };
 
@@ -707,7 +515,7 @@ std::vector<std::uint8_t> WebGLRenderer::readPixels(int x, int y, int width, int
 }
 
 const WebGLRenderer::Info& WebGLRenderer::info() const {
-    return _impl->info;
+    return _impl->context.info;
 }
 
 void WebGLRenderer::resetState() {
@@ -730,7 +538,7 @@ void WebGLRenderer::dispose() {
     if (!_impl) {
         return;
     }
-    _impl->programs.clear();
+    _impl->context.clearPrograms();
     _impl->shadowMaps.clear();
     _impl->resources.clear();
     _impl->state.reset();

@@ -41,6 +41,8 @@ std::string ProgramParameters::key() const {
         k += ',';
     };
     add(static_cast<int>(kind));
+    add(skinning);
+    add(envMap);
     add(map);
     add(alphaMap);
     add(emissiveMap);
@@ -84,6 +86,8 @@ Program::Program(const ProgramParameters& parameters) : _id(g_nextProgramId++) {
     g.BindAttribLocation(_program.get(), kNormal, "normal");
     g.BindAttribLocation(_program.get(), kUv, "uv");
     g.BindAttribLocation(_program.get(), kColor, "color");
+    g.BindAttribLocation(_program.get(), kSkinIndex, "skinIndex");
+    g.BindAttribLocation(_program.get(), kSkinWeight, "skinWeight");
     g.LinkProgram(_program.get());
     g.DeleteShader(vertex);
     g.DeleteShader(fragment);
@@ -97,15 +101,12 @@ Program::Program(const ProgramParameters& parameters) : _id(g_nextProgramId++) {
         throw std::runtime_error("Shader program does not link: " + log);
     }
     g.UseProgram(_program.get());
-    // Fixed units by sampler role, so a texture stays bound across programs.
-    int unit = 0;
-    for (const std::string& sampler : source.samplers) {
+    for (const auto& [sampler, unit] : source.samplers) {
         const GLint at = location(sampler);
         if (at >= 0) {
             g.Uniform1i(at, unit);
             samplerUnits.emplace(sampler, unit);
         }
-        ++unit;
     }
 }
 

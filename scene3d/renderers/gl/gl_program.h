@@ -16,11 +16,36 @@ namespace scene3d::gl {
 
 // Fixed attribute slots shared by every program, so one vertex array per
 // geometry serves them all.
-enum AttributeLocation : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kColor = 3 };
+enum AttributeLocation : GLuint {
+    kPosition = 0,
+    kNormal = 1,
+    kUv = 2,
+    kColor = 3,
+    kSkinIndex = 4,
+    kSkinWeight = 5
+};
+
+// Fixed texture units by role, so a texture stays bound across programs.
+enum TextureUnit : int {
+    kMapUnit = 0,
+    kAlphaMapUnit = 1,
+    kEmissiveMapUnit = 2,
+    kNormalMapUnit = 3,
+    kMetalnessRoughnessMapUnit = 4,
+    kAoMapUnit = 5,
+    kFirstShadowUnit = 6, // one per shadow-casting directional light, up to kMaxShadows
+    kEnvMapUnit = 12,
+    kBoneTextureUnit = 13,
+    kPassSourceUnit = 14, // the source of the environment map passes
+    kUploadUnit = 15,     // uploads, so material bindings on the low units stay valid
+};
+constexpr int kMaxShadows = kEnvMapUnit - kFirstShadowUnit;
 
 // What decides a program's source: material kind, maps, lights, fog, output.
 struct ProgramParameters {
     enum class Kind { Basic, Lambert, Phong, Standard, Points, Line, Depth };
+    bool skinning = false;
+    bool envMap = false;
     Kind kind = Kind::Basic;
     bool map = false, alphaMap = false, emissiveMap = false, normalMap = false,
          metalnessRoughnessMap = false, aoMap = false;

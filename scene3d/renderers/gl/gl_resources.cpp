@@ -1,10 +1,13 @@
 #include "scene3d/renderers/gl/gl_resources.h"
 
 #include "scene3d/core/buffer_geometry.h"
+#include "scene3d/objects/skeleton.h"
 #include "scene3d/renderers/gl/gl_program.h"
 #include "scene3d/renderers/web_gl_render_target.h"
 #include "scene3d/textures/texture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -21,6 +24,10 @@ GLuint attributeLocation(const std::string& name) {
         return kUv;
     if (name == "color")
         return kColor;
+    if (name == "skinIndex")
+        return kSkinIndex;
+    if (name == "skinWeight")
+        return kSkinWeight;
     return 0xFFFFFFFFu;
 }
 
@@ -157,7 +164,7 @@ GLuint Resources::texture(const std::shared_ptr<Texture>& texture) {
     }
     gpu.source = texture;
     // Unit 15 is kept for uploads so material bindings on the low units stay valid.
-    _state.bindTexture(GlState::kTextureUnits - 1, GL_TEXTURE_2D, gpu.name.get());
+    _state.bindTexture(kUploadUnit, GL_TEXTURE_2D, gpu.name.get());
     const int width = texture->width(), height = texture->height();
     const std::vector<std::uint8_t>& data = texture->data();
     std::vector<std::uint8_t> flipped;
@@ -193,6 +200,39 @@ GLuint Resources::texture(const std::shared_ptr<Texture>& texture) {
     return gpu.name.get();
 }
 
+GLuint Resources::boneTexture(const std::shared_ptr<Skeleton>& skeleton) {
+    if (!skeleton) {
+        return 0;
+    }
+    GpuBoneTexture& gpu = _boneTextures[skeleton->id()];
+    if (gpu.name && gpu.version == skeleton->version()) {
+        return gpu.name.get();
+    }
+    gpu.source = skeleton;
+    const std::vector<glm::mat4>& matrices = skeleton->boneMatrices();
+    // A square whose side is a multiple of four, so no bone's texels wrap a row.
+    int size = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(matrices.size()) * 4.0)));
+    size = std::max(4, (size + 3) / 4 * 4);
+    const Api& g = api();
+    if (!gpu.name || gpu.size != size) {
+        gpu.name = TextureName(genTexture());
+        gpu.size = size;
+        _state.bindTexture(kUploadUnit, GL_TEXTURE_2D, gpu.name.get());
+        g.TexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA32F, size, size);
+        g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    _boneUpload.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0.0f);
+    if (!matrices.empty()) {
+        std::memcpy(_boneUpload.data(), matrices.data(), matrices.size() * sizeof(glm::mat4));
+    }
+    _state.bindTexture(kUploadUnit, GL_TEXTURE_2D, gpu.name.get());
+    g.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    g.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size, size, GL_RGBA, GL_FLOAT, _boneUpload.data());
+    gpu.version = skeleton->version();
+    return gpu.name.get();
+}
+
 Resources::TargetBuffers Resources::target(WebGLRenderTarget& target) {
     GpuTarget& gpu = _targets[target.id()];
     if (!gpu.framebuffer || gpu.version != target.version()) {
@@ -208,7 +248,7 @@ void Resources::makeTarget(GpuTarget& gpu, WebGLRenderTarget& target) {
     gpu.version = target.version();
     const int width = target.width(), height = target.height();
     gpu.color = TextureName(genTexture());
-    _state.bindTexture(GlState::kTextureUnits - 1, GL_TEXTURE_2D, gpu.color.get());
+    _state.bindTexture(kUploadUnit, GL_TEXTURE_2D, gpu.color.get());
     const Texture& texture = *target.texture();
     g.TexImage2D(GL_TEXTURE_2D, 0,
                  texture.colorSpace == ColorSpace::SRGB ? GL_SRGB8_ALPHA8 : GL_RGBA8, width, height,
@@ -278,12 +318,14 @@ void Resources::resolve(WebGLRenderTarget& target) {
 void Resources::collectGarbage() {
     std::erase_if(_geometries, [](const auto& entry) { return entry.second.source.expired(); });
     std::erase_if(_textures, [](const auto& entry) { return entry.second.source.expired(); });
+    std::erase_if(_boneTextures, [](const auto& entry) { return entry.second.source.expired(); });
     std::erase_if(_targets, [](const auto& entry) { return entry.second.texture.expired(); });
 }
 
 void Resources::clear() {
     _geometries.clear();
     _textures.clear();
+    _boneTextures.clear();
     _targets.clear();
 }
 

@@ -3,6 +3,7 @@
 #include "scene3d/renderers/gl/gl_program.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace scene3d::gl {
@@ -10,8 +11,8 @@ namespace scene3d::gl {
 struct ShaderSource {
     std::string vertex;
     std::string fragment;
-    // Sampler uniforms in the order their texture units are given out.
-    std::vector<std::string> samplers;
+    // Sampler uniforms and their texture units.
+    std::vector<std::pair<std::string, int>> samplers;
 };
 
 ShaderSource buildShaderSource(const ProgramParameters& parameters);
