@@ -1,15 +1,18 @@
 #include "scene3d/renderers/web_gl_renderer.h"
 
 #include "scene3d/cameras/camera.h"
+#include "scene3d/cameras/perspective_camera.h"
 #include "scene3d/lights/ambient_light.h"
 #include "scene3d/lights/directional_light.h"
 #include "scene3d/lights/hemisphere_light.h"
 #include "scene3d/lights/point_light.h"
 #include "scene3d/lights/spot_light.h"
 #include "scene3d/materials/material.h"
+#include "scene3d/materials/mesh_standard_material.h"
 #include "scene3d/math/frustum.h"
 #include "scene3d/objects/drawable.h"
 #include "scene3d/objects/skinned_mesh.h"
+#include "scene3d/renderers/gl/environment_maps.h"
 #include "scene3d/renderers/gl/frame_lights.h"
 #include "scene3d/renderers/gl/material_binding.h"
 #include "scene3d/renderers/gl/render_context.h"
@@ -23,6 +26,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <tuple>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -43,6 +49,9 @@ struct RenderItem {
     float z = 0.0f;
     // Draw only the back faces (first pass of a double-sided transparent item).
     bool backPass = false;
+    // Image-based light of a standard material, and its intensity.
+    const gl::EnvironmentMaps::Map* environment = nullptr;
+    float environmentIntensity = 1.0f;
 };
 
 GLenum drawMode(ObjectType type) {
@@ -79,6 +88,7 @@ public:
     gl::GlState& state = context.state;
     gl::Resources& resources = context.resources;
     gl::ShadowMaps shadowMaps;
+    gl::EnvironmentMaps environments;
     int width = 1;
     int height = 1;
     float pixelRatio = 1.0f;
@@ -86,6 +96,12 @@ public:
     Color clearColor{0.0f, 0.0f, 0.0f};
     float clearAlpha = 1.0f;
     WebGLRenderTarget* target = nullptr;
+    // A framebuffer of the renderer's own (an environment capture face) drawn instead of the target.
+    struct RawTarget {
+        GLuint framebuffer = 0;
+        int size = 0;
+    };
+    std::optional<RawTarget> rawTarget;
     std::uint64_t frameStamp = 0;
 
     // Per render call.
@@ -109,8 +125,15 @@ public:
                                   : std::max(1, static_cast<int>(std::lround(height * pixelRatio)));
     }
 
+    int targetHeight() const {
+        return rawTarget ? rawTarget->size : target != nullptr ? target->height() : bufferHeight();
+    }
+
     void bindCurrentTarget() {
-        if (target != nullptr) {
+        if (rawTarget) {
+            state.bindFramebuffer(GL_FRAMEBUFFER, rawTarget->framebuffer);
+            state.viewport(0, 0, rawTarget->size, rawTarget->size);
+        } else if (target != nullptr) {
             const auto buffers = resources.target(*target);
             state.bindFramebuffer(GL_FRAMEBUFFER, buffers.drawFramebuffer);
             state.viewport(0, 0, buffers.width, buffers.height);
@@ -126,9 +149,9 @@ public:
         GLbitfield bits = 0;
         if (color) {
             // sRGB render targets encode in hardware; only the output is encoded here.
-            const bool encode = target == nullptr && owner->outputColorSpace == ColorSpace::SRGB;
+            const bool encode = toOutputNow() && owner->outputColorSpace == ColorSpace::SRGB;
             glm::vec3 rgb = encode ? srgb(c) : c.vec();
-            const float a = target == nullptr && !parameters.alpha ? 1.0f : alpha;
+            const float a = toOutputNow() && !parameters.alpha ? 1.0f : alpha;
             rgb *= a; // the output holds premultiplied colour
             state.colorMask(true);
             state.clearColor(rgb.r, rgb.g, rgb.b, a);
@@ -144,10 +167,30 @@ public:
         api().Clear(bits);
     }
 
-    ProgramParameters parametersFor(const Drawable& object, const Material& material) const {
+    bool toOutputNow() const { return target == nullptr && !rawTarget; }
+
+    // The prefiltered environment a standard material is lit by, with its intensity.
+    std::pair<const gl::EnvironmentMaps::Map*, float> environmentFor(const Material& material) {
+        if (material.type() != MaterialType::MeshStandard) {
+            return {nullptr, 1.0f};
+        }
+        const auto& standard = static_cast<const MeshStandardMaterial&>(material);
+        if (standard.envMap) {
+            return {environments.get(context, standard.envMap), standard.envMapIntensity};
+        }
+        if (scene != nullptr && scene->environment) {
+            return {environments.get(context, scene->environment), scene->environmentIntensity};
+        }
+        return {nullptr, 1.0f};
+    }
+
+    ProgramParameters parametersFor(const RenderItem& item) const {
+        const Drawable& object = *item.object;
+        const Material& material = *item.material;
         ProgramParameters p;
         gl::describeMaterial(material, *object.geometry, p);
         p.skinning = gl::usesSkinning(object);
+        p.envMap = item.environment != nullptr;
         if (material.fog && scene != nullptr && scene->fog) {
             p.fog = scene->fog->kind == Fog::Kind::Linear ? 1 : 2;
         }
@@ -245,6 +288,7 @@ public:
                     return;
                 }
                 RenderItem item{&object, material, start, end - start, z, false};
+                std::tie(item.environment, item.environmentIntensity) = environmentFor(*material);
                 if (material->transparent) {
                     if (material->side == Side::Double) {
                         item.backPass = true;
@@ -282,8 +326,8 @@ public:
         p.frameStamp = frameStamp;
         p.set("projectionMatrix", projectionMatrix);
         p.set("toneMappingExposure", owner->toneMappingExposure);
-        p.set("pointScale",
-              static_cast<float>(target != nullptr ? target->height() : bufferHeight()) * 0.5f);
+        p.set("pointScale", static_cast<float>(targetHeight()) * 0.5f);
+        p.set("viewToWorld", glm::inverse(glm::mat3(viewMatrix)));
         if (scene != nullptr && scene->fog) {
             const Fog& fog = *scene->fog;
             const bool encode = toOutput && owner->outputColorSpace == ColorSpace::SRGB;
@@ -317,7 +361,7 @@ public:
     void draw(const RenderItem& item) {
         Drawable& object = *item.object;
         const Material& material = *item.material;
-        Program& p = context.program(parametersFor(object, material));
+        Program& p = context.program(parametersFor(item));
         state.useProgram(p.name());
         setFrameUniforms(p);
         gl::applyMaterial(
@@ -328,6 +372,12 @@ public:
         p.set("modelViewMatrix", modelView);
         p.set("normalMatrix", glm::inverseTranspose(glm::mat3(modelView)));
         context.bindSkinning(p, object);
+        if (const gl::EnvironmentMaps::Map* environment = item.environment) {
+            state.bindTexture(gl::kEnvMapUnit, GL_TEXTURE_CUBE_MAP, environment->cube.get());
+            p.set("envMapIntensity", item.environmentIntensity);
+            p.set("envMapMaxMip", static_cast<float>(environment->maxMip));
+            p.set("envMapIrradiance", environment->irradiance.data(), 9);
+        }
 
         state.setEnabled(GL_DEPTH_TEST, material.depthTest);
         state.depthFunc(GL_LEQUAL);
@@ -357,8 +407,9 @@ public:
         ++frameStamp;
         gl::RenderContext::resetCounters(context.info);
         resources.collectGarbage();
+        environments.collectGarbage();
         scene = &s;
-        toOutput = target == nullptr;
+        toOutput = toOutputNow();
         s.updateMatrixWorld();
         if (camera.parent() == nullptr) {
             camera.updateMatrixWorld();
@@ -416,6 +467,48 @@ public:
         context.info.programs = context.programCount();
         context.info.geometries = resources.geometryCount();
         context.info.textures = resources.textureCount();
+        context.info.environments = environments.count();
+    }
+
+    std::shared_ptr<Texture> prefilterScene(Scene& s, int size, float near, float far,
+                                            const glm::vec3& position) {
+        gl::EnvironmentMaps::Capture capture = environments.makeCapture(context, size);
+        // The faces as GL lays them out: +x, -x, +y, -y, +z, -z, each seen with its own up.
+        static const glm::vec3 looks[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                           {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+        static const glm::vec3 ups[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1},
+                                         {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
+        PerspectiveCamera camera(90.0f, 1.0f, near, far);
+        const Color savedColor = clearColor;
+        const float savedAlpha = clearAlpha;
+        const bool savedAutoClear = owner->autoClear;
+        clearColor = Color(0.0f, 0.0f, 0.0f);
+        clearAlpha = 1.0f;
+        owner->autoClear = true;
+        for (int face = 0; face < 6; ++face) {
+            camera.up = ups[face];
+            camera.position = position;
+            camera.lookAt(position + looks[face]);
+            camera.updateMatrixWorld();
+            environments.bindFace(context, capture, face);
+            rawTarget = RawTarget{capture.framebuffer.get(), size};
+            try {
+                render(s, camera);
+            } catch (...) {
+                rawTarget.reset();
+                clearColor = savedColor;
+                clearAlpha = savedAlpha;
+                owner->autoClear = savedAutoClear;
+                throw;
+            }
+        }
+        rawTarget.reset();
+        clearColor = savedColor;
+        clearAlpha = savedAlpha;
+        owner->autoClear = savedAutoClear;
+        std::shared_ptr<Texture> result = environments.prefilter(context, capture);
+        bindCurrentTarget();
+        return result;
     }
 };
 
@@ -485,6 +578,18 @@ void WebGLRenderer::clear(bool color, bool depth, bool stencil) {
     _impl->clear(color, depth, stencil, _impl->clearColor, _impl->clearAlpha);
 }
 
+std::shared_ptr<Texture> WebGLRenderer::prefilterScene(Scene& scene, int size, float near,
+                                                       float far, const glm::vec3& position) {
+    return _impl->prefilterScene(scene, size, near, far, position);
+}
+
+std::shared_ptr<Texture>
+WebGLRenderer::prefilterEquirectangular(const std::shared_ptr<Texture>& image) {
+    std::shared_ptr<Texture> result = _impl->environments.fromEquirectangular(_impl->context, image);
+    _impl->bindCurrentTarget();
+    return result;
+}
+
 void WebGLRenderer::setRenderTarget(WebGLRenderTarget* target) {
     _impl->target = target;
     _impl->bindCurrentTarget();
@@ -514,6 +619,20 @@ std::vector<std::uint8_t> WebGLRenderer::readPixels(int x, int y, int width, int
     return pixels;
 }
 
+std::vector<float> WebGLRenderer::readFloatPixels(int x, int y, int width, int height) {
+    if (_impl->target == nullptr || _impl->target->type() == TextureDataType::UnsignedByte ||
+        width <= 0 || height <= 0) {
+        return {};
+    }
+    std::vector<float> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                              4);
+    _impl->state.bindFramebuffer(GL_READ_FRAMEBUFFER,
+                                 _impl->resources.target(*_impl->target).resolveFramebuffer);
+    api().PixelStorei(GL_PACK_ALIGNMENT, 4);
+    api().ReadPixels(x, y, width, height, GL_RGBA, GL_FLOAT, pixels.data());
+    return pixels;
+}
+
 const WebGLRenderer::Info& WebGLRenderer::info() const {
     return _impl->context.info;
 }
@@ -540,6 +659,7 @@ void WebGLRenderer::dispose() {
     }
     _impl->context.clearPrograms();
     _impl->shadowMaps.clear();
+    _impl->environments.clear();
     _impl->resources.clear();
     _impl->state.reset();
 }

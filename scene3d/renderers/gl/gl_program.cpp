@@ -68,9 +68,10 @@ std::string ProgramParameters::key() const {
     return k;
 }
 
-Program::Program(const ProgramParameters& parameters) : _id(g_nextProgramId++) {
+Program::Program(const ProgramParameters& parameters) : Program(buildShaderSource(parameters)) {}
+
+Program::Program(const ShaderSource& source) : _id(g_nextProgramId++) {
     const Api& g = api();
-    const ShaderSource source = buildShaderSource(parameters);
     GLuint vertex = compile(GL_VERTEX_SHADER, source.vertex);
     GLuint fragment = 0;
     try {

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace scene3d::gl {
 
@@ -72,6 +74,13 @@ struct ProgramParameters {
     std::string key() const;
 };
 
+struct ShaderSource {
+    std::string vertex;
+    std::string fragment;
+    // Sampler uniforms and their texture units.
+    std::vector<std::pair<std::string, int>> samplers;
+};
+
 struct StringHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -81,6 +90,7 @@ class Program {
 public:
     // Throws std::runtime_error with the compiler's log when the program does not build.
     explicit Program(const ProgramParameters& parameters);
+    explicit Program(const ShaderSource& source);
 
     GLuint name() const { return _program.get(); }
     std::uint64_t id() const { return _id; }
@@ -109,6 +119,10 @@ public:
     void set(std::string_view uniform, const glm::mat3& m) {
         if (GLint l = location(uniform); l >= 0)
             api().UniformMatrix3fv(l, 1, GL_FALSE, &m[0][0]);
+    }
+    void set(std::string_view uniform, const glm::vec3* v, int count) {
+        if (GLint l = location(uniform); l >= 0)
+            api().Uniform3fv(l, count, &v[0].x);
     }
     void set(std::string_view uniform, const glm::mat4& m) {
         if (GLint l = location(uniform); l >= 0)

@@ -102,6 +102,15 @@ private:
     std::unordered_map<std::uint64_t, GpuTarget> _targets;
 };
 
+// Internal format, format and type of a texture's upload.
+struct TextureFormats {
+    GLint internal;
+    GLenum format;
+    GLenum type;
+};
+TextureFormats textureFormats(const Texture& texture, bool linearFilter);
+GLint targetColorFormat(const WebGLRenderTarget& target);
+
 // GL enums for the texture settings.
 GLint glFilter(int filter);
 GLint glWrap(int wrap);

@@ -8,13 +8,6 @@
 
 namespace scene3d::gl {
 
-struct ShaderSource {
-    std::string vertex;
-    std::string fragment;
-    // Sampler uniforms and their texture units.
-    std::vector<std::pair<std::string, int>> samplers;
-};
-
 ShaderSource buildShaderSource(const ProgramParameters& parameters);
 
 } // namespace scene3d::gl

@@ -13,7 +13,7 @@ namespace {
 void makeStorage(RenderContext& context, ShadowMaps::Map& map, glm::ivec2 size) {
     const Api& g = api();
     map.depth = TextureName(genTexture());
-    context.state.bindTexture(kUploadUnit, GL_TEXTURE_2D, map.depth.get());
+    context.state.selectTexture(kUploadUnit, GL_TEXTURE_2D, map.depth.get());
     g.TexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size.x, size.y);
     g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
@@ -71,7 +71,7 @@ void ShadowMaps::render(RenderContext& context, Object3D& root, const FrameLight
             makeStorage(context, map, size);
         }
         if (map.filter != filter) {
-            state.bindTexture(kUploadUnit, GL_TEXTURE_2D, map.depth.get());
+            state.selectTexture(kUploadUnit, GL_TEXTURE_2D, map.depth.get());
             api().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
             api().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
             map.filter = filter;
