@@ -35,6 +35,31 @@ std::shared_ptr<Texture> Texture::gpuOnly(TextureMapping mapping, int width, int
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::clone() const {
+    if (_renderTarget) {
+        return nullptr;
+    }
+    auto copy = std::make_shared<Texture>();
+    copy->wrapS = wrapS;
+    copy->wrapT = wrapT;
+    copy->magFilter = magFilter;
+    copy->minFilter = minFilter;
+    copy->generateMipmaps = generateMipmaps;
+    copy->colorSpace = colorSpace;
+    copy->flipY = flipY;
+    copy->offset = offset;
+    copy->repeat = repeat;
+    copy->anisotropy = anisotropy;
+    copy->mapping = mapping;
+    copy->_width = _width;
+    copy->_height = _height;
+    copy->_data = _data;
+    copy->_format = _format;
+    copy->_type = _type;
+    copy->_version = _version + 1;
+    return copy;
+}
+
 int Texture::channels() const {
     return _format == TextureFormat::RGBA ? 4 : (_format == TextureFormat::RG ? 2 : 1);
 }

@@ -45,6 +45,9 @@ public:
     static std::shared_ptr<Texture> fromRgba(int width, int height, std::vector<std::uint8_t> rgba,
                                              ColorSpace colorSpace = ColorSpace::SRGB);
 
+    // A texture with its own identity, the same settings and a copy of the
+    // texels, marked for upload (not for GPU-only textures: null).
+    std::shared_ptr<Texture> clone() const;
     // Pixels only on the GPU (a render target's or a prefiltered environment's).
     static std::shared_ptr<Texture> gpuOnly(TextureMapping mapping, int width, int height);
 
