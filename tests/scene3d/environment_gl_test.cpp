@@ -6,6 +6,8 @@
 #include "scene3d/renderers/web_gl_render_target.h"
 #include "scene3d/textures/data_texture.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <numbers>
 
 namespace scene3d {
@@ -109,6 +111,53 @@ TEST_F(EnvironmentGlTest, MetalSphereLitOnlyByTheEnvironmentMirrorsTheCapturedCo
     _renderer->render(scene, camera);
     EXPECT_THAT(sphereAt(frame(), 30.0f), NearColor(glm::ivec4(0, 0, 0, 255), 1));
     EXPECT_EQ(_renderer->info().environments, 0) << "freed with its texture";
+}
+
+// Each axis on its own: the capture faces must not be mirrored or swapped.
+TEST_F(EnvironmentGlTest, ReflectionsKeepTheirSideOnEveryAxis) {
+    struct Case {
+        glm::vec3 towards; // the half of the environment that glows
+        int x, y;          // a pixel of the sphere
+        bool mirrorsIt;    // whether that pixel shows the glowing half
+    };
+    // Thirty degrees off the view axis the mirror looks 60 degrees off it, to that side;
+    // the middle of the sphere mirrors what is behind the camera (+z).
+    const int off = static_cast<int>(0.8f * std::sin(kPi / 6) * kSize / 2);
+    for (const Case& c : {Case{{1, 0, 0}, kSize / 2 + off, kSize / 2, true},
+                          Case{{1, 0, 0}, kSize / 2 - off, kSize / 2, false},
+                          Case{{-1, 0, 0}, kSize / 2 - off, kSize / 2, true},
+                          Case{{0, 1, 0}, kSize / 2, kSize / 2 - off, true},
+                          Case{{0, 1, 0}, kSize / 2, kSize / 2 + off, false},
+                          Case{{0, 0, 1}, kSize / 2, kSize / 2, true},
+                          Case{{0, 0, -1}, kSize / 2, kSize / 2, false}}) {
+        Scene environment;
+        auto glow = std::make_shared<MeshBasicMaterial>();
+        glow->color = kSky;
+        glow->side = Side::Back;
+        auto half = std::make_unique<Mesh>(
+            std::make_shared<SphereGeometry>(10.0f, 32, 16, 0.0f, 2 * kPi, 0.0f, kPi / 2), glow);
+        // The half sphere opens downward (-y) from +y: turn +y onto `towards`.
+        const glm::vec3 axis = glm::cross(glm::vec3(0, 1, 0), c.towards);
+        if (glm::dot(axis, axis) > 1e-6f) {
+            half->setQuaternion(glm::angleAxis(kPi / 2, glm::normalize(axis)));
+        }
+        environment.add(std::move(half));
+        Scene room;
+        room.environment = PMREMGenerator(*_renderer).fromScene(environment, 0.1f, 100.0f,
+                                                                glm::vec3(0.0f), 64);
+        room.environmentIntensity = 0.25f;
+        auto material = std::make_shared<MeshStandardMaterial>();
+        material->metalness = 1.0f;
+        material->roughness = 0.0f;
+        room.add(std::make_unique<Mesh>(std::make_shared<SphereGeometry>(0.8f, 64, 32), material));
+        _renderer->render(room, camera);
+        const int red = pixel(frame(), c.x, c.y).r;
+        if (c.mirrorsIt) {
+            EXPECT_GT(red, 180) << c.towards.x << c.towards.y << c.towards.z;
+        } else {
+            EXPECT_LT(red, 60) << c.towards.x << c.towards.y << c.towards.z;
+        }
+    }
 }
 
 TEST_F(EnvironmentGlTest, RoughDielectricTakesTheIrradiance) {
