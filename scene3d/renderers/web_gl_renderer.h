@@ -43,6 +43,8 @@ public:
 
     struct Info {
         int drawCalls = 0;
+        // Shadow maps drawn in the last frame (unchanged ones are kept).
+        int shadowMapUpdates = 0;
         int triangles = 0;
         int points = 0;
         int lines = 0;

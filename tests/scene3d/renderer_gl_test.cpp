@@ -218,6 +218,55 @@ INSTANTIATE_TEST_SUITE_P(
                       ShadowCase{"groundDoesNotReceive", true, true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The map is kept while nothing it shows changes; anything that moves a
+// caster, the light or its camera draws it again.
+TEST_F(RendererGlTest, ShadowMapIsDrawnAgainOnlyWhenWhatItShowsChanges) {
+    _renderer->shadowMap.enabled = true;
+    auto ground = std::make_unique<Mesh>(std::make_shared<PlaneGeometry>(4, 4), whiteLambert());
+    ground->receiveShadow = true;
+    scene.add(std::move(ground));
+    auto box =
+        std::make_unique<Mesh>(std::make_shared<BoxGeometry>(0.4f, 0.4f, 0.4f), whiteLambert());
+    box->position = {0.6f, 0.0f, 0.6f};
+    box->castShadow = true;
+    Mesh* caster = scene.add(std::move(box));
+    auto light = std::make_unique<DirectionalLight>(Color(0xFFFFFFu), 1.0f);
+    light->position = {5, 0, 5};
+    light->castShadow = true;
+    light->shadow.camera.left = light->shadow.camera.bottom = -3.0f;
+    light->shadow.camera.right = light->shadow.camera.top = 3.0f;
+    light->shadow.camera.far = 20.0f;
+    light->shadow.updateCamera();
+    DirectionalLight* sun = scene.add(std::move(light));
+    auto updatesAfterAFrame = [&] {
+        _renderer->render(scene, camera);
+        return _renderer->info().shadowMapUpdates;
+    };
+    EXPECT_EQ(updatesAfterAFrame(), 1);
+    EXPECT_EQ(updatesAfterAFrame(), 0) << "nothing changed";
+    const glm::ivec4 shadowed = renderCenter();
+    EXPECT_THAT(shadowed, NearColor(glm::ivec4(0, 0, 0, 255), 2)) << "the kept map still shadows";
+
+    caster->position.y = 0.1f;
+    EXPECT_EQ(updatesAfterAFrame(), 1) << "caster moved";
+    caster->geometry->attribute("position")->needsUpdate();
+    EXPECT_EQ(updatesAfterAFrame(), 1) << "caster's geometry edited";
+    caster->visible = false;
+    EXPECT_EQ(updatesAfterAFrame(), 1) << "caster hidden";
+    EXPECT_THAT(renderCenter(), NearColor(glm::ivec4(180, 180, 180, 255), 80)) << "lit again";
+    caster->visible = true;
+    sun->position = {5, 0.5f, 5};
+    EXPECT_EQ(updatesAfterAFrame(), 1) << "light moved";
+    EXPECT_EQ(updatesAfterAFrame(), 0);
+
+    _renderer->shadowMap.autoUpdate = false;
+    caster->position.y = 0.3f;
+    EXPECT_EQ(updatesAfterAFrame(), 0) << "frozen";
+    _renderer->shadowMap.needsUpdate = true;
+    EXPECT_EQ(updatesAfterAFrame(), 1) << "asked for once";
+    EXPECT_EQ(updatesAfterAFrame(), 0);
+}
+
 std::shared_ptr<MeshBasicMaterial> basic(std::uint32_t hex) {
     auto material = std::make_shared<MeshBasicMaterial>();
     material->color = Color(hex);

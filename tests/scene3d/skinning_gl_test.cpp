@@ -111,6 +111,7 @@ TEST_F(SkinningGlTest, SkinnedMeshCastsItsPosedShadow) {
     auto figure = testing::makeTwoBoneFigure(basicColor(0x000000u));
     figure.bar->castShadow = true;
     figure.tip->setRotationZ(-kPi / 2);
+    Bone* tip = figure.tip;
     scene.add(std::move(figure.root));
     // From the upper right at 45 degrees in x: a shadow one unit deep lands one unit to the left.
     auto light = std::make_unique<DirectionalLight>(Color(0xFFFFFFu), 1.0f);
@@ -126,6 +127,14 @@ TEST_F(SkinningGlTest, SkinnedMeshCastsItsPosedShadow) {
     const auto pixels = frame();
     EXPECT_LT(at(pixels, -0.3f, 1.0f).r, 20) << "shadow of the bent top";
     EXPECT_GT(at(pixels, -0.6f, 1.6f).r, 150) << "no shadow where the upright top would cast";
+
+    // Bending the tip back only through its bone draws the map again.
+    _renderer->render(scene, camera);
+    EXPECT_EQ(_renderer->info().shadowMapUpdates, 0);
+    tip->setRotationZ(0.0f);
+    _renderer->render(scene, camera);
+    EXPECT_EQ(_renderer->info().shadowMapUpdates, 1);
+    EXPECT_GT(at(frame(), -0.3f, 1.0f).r, 150) << "the bent top's shadow is gone";
 }
 
 } // namespace

@@ -37,7 +37,7 @@ public:
     void applySide(Side side, const glm::mat4& world);
     void drawElements(const Drawable& object, GLenum mode, int start, int count);
     static void resetCounters(WebGLRenderer::Info& info) {
-        info.drawCalls = info.triangles = info.points = info.lines = 0;
+        info.drawCalls = info.triangles = info.points = info.lines = info.shadowMapUpdates = 0;
     }
     // Binds the skeleton's bone texture and sets the bind matrices when `p` skins.
     void bindSkinning(Program& p, const Drawable& object);

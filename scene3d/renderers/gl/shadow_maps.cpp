@@ -46,6 +46,90 @@ const Sphere& cullingSphere(Drawable& object) {
                : object.geometry->boundingSphere();
 }
 
+struct Caster {
+    Drawable* object;
+    Side side;
+    bool skinning;
+};
+
+// FNV-1a over the bytes of what decides a map's content.
+class Signature {
+public:
+    template <class T> void add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) {
+            _hash = (_hash ^ bytes[i]) * 1099511628211ull;
+        }
+    }
+    template <class T> void addAll(const std::vector<T>& values) {
+        for (const T& value : values) {
+            add(value);
+        }
+    }
+    std::uint64_t value() const { return _hash; }
+
+private:
+    std::uint64_t _hash = 14695981039346656037ull;
+};
+
+void addGeometry(Signature& signature, const BufferGeometry& geometry) {
+    signature.add(geometry.id());
+    signature.add(geometry.disposeVersion());
+    signature.add(geometry.indexVersion());
+    signature.add(geometry.drawRange.start);
+    signature.add(geometry.drawRange.count);
+    for (const char* name : {"position", "skinIndex", "skinWeight"}) {
+        if (const BufferAttribute* attribute = geometry.attribute(name)) {
+            signature.add(attribute->version);
+        }
+    }
+}
+
+std::vector<Caster> castersInView(Object3D& root, const Frustum& frustum) {
+    std::vector<Caster> casters;
+    root.traverseVisible([&](Object3D& node) {
+        if (!node.isMesh() || !node.castShadow) {
+            return;
+        }
+        auto& object = static_cast<Drawable&>(node);
+        if (!object.geometry || object.materials.empty() ||
+            !object.geometry->hasAttribute("position")) {
+            return;
+        }
+        if (object.frustumCulled &&
+            !frustum.intersectsSphere(cullingSphere(object).transformed(object.matrixWorld()))) {
+            return;
+        }
+        const Material& material = *object.materials.front();
+        if (!material.visible) {
+            return;
+        }
+        casters.push_back({&object, shadowSide(material), usesSkinning(object)});
+    });
+    return casters;
+}
+
+std::uint64_t signatureOf(const DirectionalLight& light, const glm::mat4& viewProjection,
+                          glm::ivec2 size, const std::vector<Caster>& casters) {
+    Signature signature;
+    signature.add(light.id());
+    signature.add(viewProjection);
+    signature.add(size);
+    for (const Caster& caster : casters) {
+        signature.add(caster.object->id());
+        signature.add(caster.object->matrixWorld());
+        signature.add(caster.side);
+        addGeometry(signature, *caster.object->geometry);
+        if (caster.skinning) {
+            const auto& mesh = static_cast<const SkinnedMesh&>(*caster.object);
+            signature.add(mesh.bindMatrix());
+            signature.add(mesh.bindMode);
+            signature.addAll(mesh.skeleton->boneMatrices());
+        }
+    }
+    return signature.value();
+}
+
 } // namespace
 
 const ShadowMaps::Map* ShadowMaps::find(std::uint64_t lightId) const {
@@ -58,7 +142,7 @@ void ShadowMaps::render(RenderContext& context, Object3D& root, const FrameLight
     for (auto& [id, map] : _maps) {
         map.used = false;
     }
-    const bool update = settings.autoUpdate || settings.needsUpdate;
+    const bool forced = settings.needsUpdate;
     settings.needsUpdate = false;
     GlState& state = context.state;
     const int filter = settings.type == ShadowMapType::Basic ? GL_NEAREST : GL_LINEAR;
@@ -69,6 +153,7 @@ void ShadowMaps::render(RenderContext& context, Object3D& root, const FrameLight
         const glm::ivec2 size = glm::max(light.shadow.mapSize, glm::ivec2(1));
         if (!map.depth || map.size != size) {
             makeStorage(context, map, size);
+            map.signature = 0;
         }
         if (map.filter != filter) {
             state.selectTexture(kUploadUnit, GL_TEXTURE_2D, map.depth.get());
@@ -83,9 +168,18 @@ void ShadowMaps::render(RenderContext& context, Object3D& root, const FrameLight
         const glm::mat4 viewProjection = camera.projectionMatrix() * camera.matrixWorldInverse();
         const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
         map.matrix = bias * viewProjection;
-        if (!update) {
+        if (!settings.autoUpdate && !forced) {
             continue;
         }
+        const std::vector<Caster> casters =
+            castersInView(root, Frustum::fromMatrix(viewProjection));
+        const std::uint64_t signature = signatureOf(light, viewProjection, size, casters);
+        // A fresh map is signed 0: the first pass always draws.
+        if (!forced && map.signature == signature && map.signature != 0) {
+            continue;
+        }
+        map.signature = signature;
+        ++context.info.shadowMapUpdates;
         state.bindFramebuffer(GL_FRAMEBUFFER, map.framebuffer.get());
         state.viewport(0, 0, size.x, size.y);
         state.setEnabled(GL_SCISSOR_TEST, false);
@@ -96,36 +190,20 @@ void ShadowMaps::render(RenderContext& context, Object3D& root, const FrameLight
         state.colorMask(false);
         state.blending(0);
         state.polygonOffset(false, 0, 0);
-        const Frustum frustum = Frustum::fromMatrix(viewProjection);
-        root.traverseVisible([&](Object3D& node) {
-            if (!node.isMesh() || !node.castShadow) {
-                return;
-            }
-            auto& object = static_cast<Drawable&>(node);
-            if (!object.geometry || object.materials.empty() ||
-                !object.geometry->hasAttribute("position")) {
-                return;
-            }
-            if (object.frustumCulled &&
-                !frustum.intersectsSphere(cullingSphere(object).transformed(object.matrixWorld()))) {
-                return;
-            }
-            const Material& material = *object.materials.front();
-            if (!material.visible) {
-                return;
-            }
+        for (const Caster& caster : casters) {
+            Drawable& object = *caster.object;
             ProgramParameters parameters;
             parameters.kind = ProgramParameters::Kind::Depth;
-            parameters.skinning = usesSkinning(object);
+            parameters.skinning = caster.skinning;
             Program& depth = context.program(parameters);
             state.useProgram(depth.name());
             depth.set("lightViewProjection", viewProjection);
             context.bindSkinning(depth, object);
-            context.applySide(shadowSide(material), object.matrixWorld());
+            context.applySide(caster.side, object.matrixWorld());
             depth.set("modelMatrix", object.matrixWorld());
             context.resources.bindGeometry(object.geometry);
             context.drawElements(object, GL_TRIANGLES, 0, object.geometry->elementCount());
-        });
+        }
     }
     std::erase_if(_maps, [](const auto& entry) { return !entry.second.used; });
 }

@@ -30,9 +30,14 @@ public:
         glm::mat4 matrix{1.0f};
         bool used = false;
         int filter = -1;
+        // What the map was last drawn from: the light, its camera and every caster's pose.
+        std::uint64_t signature = 0;
     };
 
-    // Brings the maps of the lights' first `directionalShadows` entries up to date.
+    // Brings the maps of the lights' first `directionalShadows` entries up to
+    // date. With autoUpdate a map is drawn again only when its light, its
+    // shadow camera or any caster in its view changed (moved, deformed, hidden,
+    // edited); needsUpdate draws every map once regardless.
     void render(RenderContext& context, Object3D& root, const FrameLights& lights,
                 WebGLRenderer::ShadowMapSettings& settings);
     const Map* find(std::uint64_t lightId) const;
