@@ -1,5 +1,6 @@
-// Writes the application assets into a folder: every sound effect and the
-// logo. The output depends only on this code, so builds are reproducible.
+// Writes the application assets into a folder: every sound effect, the
+// logo and the die models. The output depends only on this code, so builds are reproducible.
+#include "dice_models.h"
 #include "logo.h"
 #include "mp3_writer.h"
 #include "sounds.h"
@@ -60,5 +61,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     ok &= writeIfChanged(out.filePath(QStringLiteral("logo.png")), png);
+    for (const auto& model : assetgen::dieModels()) {
+        ok &= writeIfChanged(out.filePath(QString::fromStdString(model.path)), model.bytes);
+    }
     return ok ? 0 : 1;
 }
