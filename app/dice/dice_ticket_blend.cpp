@@ -3,6 +3,7 @@
 #include "app/dice/dice_hull.h"
 #include "app/dice/dice_set_layout.h"
 #include "app/tactile/nlerp.h"
+#include "app/ui/effects/effect_curves.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -16,25 +17,9 @@ namespace {
 
 int roundHalfAway(double v) { return int(std::lround(v)); }
 
-double cubicBezierEase(double x, double x1, double y1, double x2, double y2) {
-    x = std::clamp(x, 0.0, 1.0);
-    const auto curve = [](double a1, double a2, double t) {
-        const double inv = 1.0 - t;
-        return 3.0 * inv * inv * t * a1 + 3.0 * inv * t * t * a2 + t * t * t;
-    };
-    double lo = 0.0;
-    double hi = 1.0;
-    double t = x;
-    for (int i = 0; i < 30; ++i) {
-        t = 0.5 * (lo + hi);
-        (curve(x1, x2, t) < x ? lo : hi) = t;
-    }
-    return curve(y1, y2, t);
-}
-
 } // namespace
 
-double diceBlendEase(double x) { return cubicBezierEase(x, 0.645, 0.045, 0.355, 1.0); }
+double diceBlendEase(double x) { return effects::cubicBezierEase(x, 0.645, 0.045, 0.355, 1.0); }
 
 DiceTicketBlend diceBlendWindow(int lastFrame, std::optional<int> firstImpactFrame) {
     const int L = lastFrame;

@@ -1,12 +1,14 @@
 // The generated die models are the physics' solids: each body's corners are
 // the collision hull's (the d6's cube corners), every triangle lies on a face
 // whose normal is a face-table row, and every face carries raised numerals.
+#include "app/dice/dice_environment.h"
 #include "app/dice/dice_hull.h"
 #include "app/dice/die_kind.h"
 #include "scene3d/loaders/gltf_loader.h"
 #include "scene3d/objects/mesh.h"
 
 #include <QFile>
+#include <QImage>
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -138,6 +140,25 @@ TEST_P(DieModelAssetTest, BodyIsTheHullWithTheFaceTableNormalsAndNumeralsOnEvery
     }
     for (int row = 0; row < sides(kind); ++row) {
         EXPECT_GE(numeralsSeen[std::size_t(row)], 4) << "row " << row + 1;
+    }
+}
+
+// Every room's backdrop is embedded and decodes as a picture.
+TEST(DiceRoomBackdrops, EveryRoomHasItsPicture) {
+    for (const DiceEnvironment& room : diceRooms()) {
+        const QImage image(QStringLiteral(":/") + room.backdropAsset);
+        ASSERT_FALSE(image.isNull()) << room.backdropAsset.toStdString();
+        EXPECT_EQ(image.size(), QSize(768, 512));
+        // Painted from the room's own colours: the felt at the bottom centre is
+        // closer to the base colour than to the deep one.
+        const QColor felt = image.pixelColor(384, 500);
+        const QColor base = QColor::fromRgba(room.baseColor);
+        const QColor deep = QColor::fromRgba(room.deepColor);
+        auto distance = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue());
+        };
+        EXPECT_LT(distance(felt, base), distance(felt, deep) + 60) << room.id.toStdString();
     }
 }
 
