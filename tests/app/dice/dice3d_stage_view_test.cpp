@@ -115,8 +115,8 @@ TEST_F(Dice3dStageView, DragPicksTheDiceUpAndReleaseThrowsThem) {
     QTest::mousePress(harness.window(), Qt::LeftButton, {}, centre);
     EXPECT_TRUE(stage->rollPipeline().holding());
     QTest::mouseMove(harness.window(), centre + QPoint(60, -120));
-    harness.settle(200);
-    EXPECT_GT(stage->diePose(0).position.y, 3.0f);
+    // The dice rise toward the hold as frames run (few on a loaded machine).
+    EXPECT_TRUE(harness.waitUntil([&] { return stage->diePose(0).position.y > 3.0f; }, 8000));
     QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, centre + QPoint(60, -120));
     EXPECT_TRUE(stage->isBusy());
     ASSERT_TRUE(harness.waitUntil([&] { return !stage->isBusy(); }, 20000));
