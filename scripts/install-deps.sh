@@ -9,12 +9,23 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "All ${#packages[@]} packages are installed."
-  exit 0
-fi
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+install_node_tools() {
+  # The glTF validator the model check runs (tools/gltf-validator, npm).
+  if [ ! -d "$here/../tools/gltf-validator/node_modules/gltf-validator" ]; then
+    if ! command -v npm >/dev/null 2>&1; then
+      DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq npm
+    fi
+    (cd "$here/../tools/gltf-validator" && npm ci --no-audit --no-fund)
+  fi
+}
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "All ${#packages[@]} packages are installed."
+  install_node_tools
+  exit 0
+fi
 echo "Installing ${#missing[@]} packages: ${missing[*]}"
 "${sudo_cmd[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+install_node_tools

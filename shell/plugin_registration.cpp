@@ -5,6 +5,8 @@
 #include "shell/plugins/feature_plugins.h"
 #include "shell/plugins/plugin_support.h"
 #include "shell/plugins/preferences_plugin.h"
+#include "shell/plugins/secure_storage_plugin.h"
+#include "shell/plugins/system_browser_plugin.h"
 
 #include <array>
 #include <functional>
@@ -38,8 +40,8 @@ const std::array<PluginEntry, 16>& pluginTable() {
         {"CrashReportingPlugin",
          [](auto& r, QWindow*) { neverStarted(r, engine::channels::kCrashReporting); }},
         {"GlSurfacePlugin", [](auto& r, QWindow*) { registerGlSurfacePlugin(r); }},
-        {"BrowserAuthorizationPlugin", notYetProvided},
-        {"SecureStoragePlugin", notYetProvided},
+        {"BrowserAuthorizationPlugin", [](auto& r, QWindow*) { registerSystemBrowserPlugin(r); }},
+        {"SecureStoragePlugin", [](auto& r, QWindow*) { SecureStoragePlugin::registerWith(r); }},
         {"OpenIdClientPlugin", notYetProvided},
         {"PackageInfoPlugin", [](auto& r, QWindow*) { registerPackageInfoPlugin(r); }},
         {"PathProviderPlugin", [](auto& r, QWindow*) { registerPathProviderPlugin(r); }},

@@ -126,6 +126,9 @@ bool HomeScreenState::openCard(int index) {
     }
     // Each mode pushes its full-screen page here once it is built.
     switch (all[static_cast<std::size_t>(index)].mode) {
+    case HomeMode::CoinFlip:
+        return Navigator::instance().push(
+                   QStringLiteral("qrc:/qt/qml/Velmora/App/coin/CoinFlipScreen.qml")) != nullptr;
     case HomeMode::SnapDecide:
         return Navigator::instance().push(
                    QStringLiteral("qrc:/qt/qml/Velmora/App/wheel/SnapDecideScreen.qml")) != nullptr;
@@ -133,21 +136,35 @@ bool HomeScreenState::openCard(int index) {
         return Navigator::instance().push(
                    QStringLiteral("qrc:/qt/qml/Velmora/App/wheel/WheelScreen.qml"),
                    {{QStringLiteral("mode"), QStringLiteral("wheel")}}) != nullptr;
-    case HomeMode::CoinFlip:
     case HomeMode::Adventure:
     case HomeMode::Dice:
-    case HomeMode::Duel:
-    case HomeMode::Bracket:
-    case HomeMode::TimeWasters:
         break;
+    case HomeMode::Duel:
+        return Navigator::instance().push(
+                   QStringLiteral("qrc:/qt/qml/Velmora/App/minigames/duel/DuelScreen.qml")) != nullptr;
+    case HomeMode::Bracket:
+        return Navigator::instance().push(
+                   QStringLiteral("qrc:/qt/qml/Velmora/App/minigames/bracket/BracketScreen.qml")) != nullptr;
+    case HomeMode::TimeWasters:
+        return Navigator::instance().push(
+                   QStringLiteral("qrc:/qt/qml/Velmora/App/minigames/TimeWastersScreen.qml")) != nullptr;
     }
     return false;
 }
 
 bool HomeScreenState::openAccount() {
-    // The account page joins with the account subsystem; it will push the
-    // page, await its route and then call refreshAccountState().
-    return false;
+    PageRoute* route = Navigator::instance().push(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/App/account/AccountScreen.qml")));
+    if (!route) {
+        return false;
+    }
+    // The page may have signed in or out: read the flag again once it closes.
+    QPointer<HomeScreenState> self(this);
+    connect(route, &PageRoute::completed, this, [self] {
+        if (self) {
+            self->refreshAccountState();
+        }
+    });
+    return true;
 }
 
 QString HomeScreenState::shareEyebrow() const { return CosmeticService::instance().activeTheme().name; }

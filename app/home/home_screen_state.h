@@ -73,7 +73,7 @@ public:
 
     // A card tap: pushes the card's mode page once that mode exists.
     Q_INVOKABLE bool openCard(int index);
-    // The account button: the account page is not part of this build yet.
+    // The account button: pushes the account page and reads the account flag again when it closes.
     Q_INVOKABLE bool openAccount();
 
     QString shareTitle() const { return kShareTitle; }

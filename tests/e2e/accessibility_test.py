@@ -135,12 +135,16 @@ class Alerts:
             pass
 
     def seen(self, text):
+        return self.seen_any([text]) is not None
+
+    def seen_any(self, texts):
+        """The first of the texts announced, or None."""
         def arrived():
             context = GLib.MainContext.default()
             while context.pending():
                 context.iteration(False)
-            return text in self.texts
-        return wait_for(arrived) is not None
+            return next((text for text in texts if text in self.texts), None)
+        return wait_for(arrived)
 
     def seen_starting(self, prefix):
         context = GLib.MainContext.default()
@@ -274,6 +278,23 @@ class AccessibilityTest(unittest.TestCase):
         self.v.wait_shown("Spin the Wheel", "push button")
         self.v.press("Back")
         self.assertTrue(self.v.wait_gone("Enter Choices (0)", "page tab"))
+
+    def test_8_coin_flip_by_press_actions_announces_its_result(self):
+        self.v.press("Coin Flip")
+        self.v.wait_shown("Coin Flip", "heading")
+        alerts = Alerts()
+        try:
+            self.v.press("Tap or flick up to flip coin")
+            result = alerts.seen_any(["HEADS", "TAILS"])
+        finally:
+            alerts.close()
+        self.assertIsNotNone(result)
+        self.v.wait_shown(f"Result {result}. Flick to toss the coin around, or use the Flip Again "
+                          "button below.", "push button")
+        self.v.press("Flip Again")
+        self.v.wait_shown("Tap or flick up to flip coin", "push button")
+        self.v.press("Back")
+        self.v.wait_shown("Coin Flip", "push button")
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"])

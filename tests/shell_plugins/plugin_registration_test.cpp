@@ -1,3 +1,4 @@
+#include "channel_call.h"
 #include "engine/channel_names.h"
 #include "engine/messenger.h"
 #include "engine/plugin_registry.h"
@@ -20,21 +21,7 @@ using velmora::engine::Messenger;
 namespace {
 
 MethodReply call(const char* channel, const QString& method, const QCborMap& args = {}) {
-    MethodReply result;
-    QEventLoop loop;
-    bool done = false;
-    Messenger::instance().invokeMethod(QString::fromLatin1(channel), method, args,
-                                       [&](MethodReply reply) {
-                                           result = std::move(reply);
-                                           done = true;
-                                           loop.quit();
-                                       });
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-    if (!done) {
-        loop.exec();
-    }
-    EXPECT_TRUE(done) << "no reply on " << channel;
-    return result;
+    return velmora::testing::callChannel(channel, method, args);
 }
 
 QCborMap keyArgs(const QString& key) {
@@ -76,6 +63,9 @@ TEST(PluginRegistration, SixteenPluginsInTheFixedOrder) {
               QStringLiteral("unavailable"));
     EXPECT_EQ(call(velmora::engine::channels::kWebView, QStringLiteral("open")).errorCode(),
               QStringLiteral("unavailable"));
+    // The secure-storage plugin answers its channel (here: a call without key).
+    EXPECT_EQ(call(velmora::engine::channels::kSecureStorage, QStringLiteral("read")).errorCode(),
+              QStringLiteral("bad_arguments"));
     const MethodReply package = call(velmora::engine::channels::kPackageInfo, QStringLiteral("getAll"));
     ASSERT_TRUE(package.isSuccess());
     EXPECT_EQ(package.value().toMap().value(QStringLiteral("appName")).toString(),

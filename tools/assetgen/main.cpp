@@ -1,5 +1,8 @@
 // Writes the application assets into a folder: every sound effect, the
-// logo, the die models and the dice room backdrops. The output depends only on this code, so builds are reproducible.
+// logo, the coin faces, the coin room model, the die models and the dice room
+// backdrops. The output depends only on this code, so builds are reproducible.
+#include "coin_faces.h"
+#include "coin_room.h"
 #include "dice_backdrops.h"
 #include "dice_models.h"
 #include "logo.h"
@@ -35,6 +38,17 @@ bool writeIfChanged(const QString& path, const QByteArray& bytes) {
     return true;
 }
 
+QByteArray encodePng(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        std::fprintf(stderr, "assetgen: cannot encode an image\n");
+        return {};
+    }
+    return png;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -55,14 +69,18 @@ int main(int argc, char** argv) {
             QByteArray(reinterpret_cast<const char*>(mp3.data()), qsizetype(mp3.size())));
     }
 
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!assetgen::paintLogo().save(&buffer, "PNG")) {
-        std::fprintf(stderr, "assetgen: cannot encode the logo\n");
+    const QByteArray logo = encodePng(assetgen::paintLogo());
+    const QByteArray heads = encodePng(assetgen::paintCoinHeads());
+    const QByteArray tails = encodePng(assetgen::paintCoinTails());
+    const QByteArray stars = encodePng(assetgen::paintStarfield());
+    if (logo.isEmpty() || heads.isEmpty() || tails.isEmpty() || stars.isEmpty()) {
         return 1;
     }
-    ok &= writeIfChanged(out.filePath(QStringLiteral("logo.png")), png);
+    ok &= writeIfChanged(out.filePath(QStringLiteral("logo.png")), logo);
+    ok &= writeIfChanged(out.filePath(QStringLiteral("heads.png")), heads);
+    ok &= writeIfChanged(out.filePath(QStringLiteral("tails.png")), tails);
+    ok &= writeIfChanged(out.filePath(QStringLiteral("coin3d/velmora_coin_room_v14.glb")),
+                         assetgen::buildCoinRoomGlb(heads, tails, stars));
     for (const auto& model : assetgen::dieModels()) {
         ok &= writeIfChanged(out.filePath(QString::fromStdString(model.path)), model.bytes);
     }

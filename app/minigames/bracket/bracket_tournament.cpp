@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace velmora {
 
 BracketTournament::BracketTournament(std::int64_t seed) : _random(seed) {
@@ -181,6 +183,24 @@ std::optional<std::pair<QString, QString>> BracketTournament::currentMatch() con
         return std::nullopt;
     }
     return std::make_pair(_currentRound.at(_matchIndex), _currentRound.at(_matchIndex + 1));
+}
+
+QList<QStringList> BracketTournament::visibleRounds() const {
+    QList<QStringList> rounds = _rounds;
+    if (_phase == BracketPhase::battle && !_nextRound.isEmpty()) {
+        rounds.insert(std::min<qsizetype>(_round, rounds.size()), _nextRound);
+    }
+    return rounds;
+}
+
+QString BracketTournament::battleHeading() const {
+    return QStringLiteral("Round ") + QString::number(_round) + QStringLiteral(" - Match ") +
+           QString::number(matchNumber()) + QStringLiteral(" of ") +
+           QString::number(_currentRound.size() / 2);
+}
+
+QString BracketTournament::shareDetail() const {
+    return QString::number(_entrants.size()) + QStringLiteral(" choices battled");
 }
 
 } // namespace velmora

@@ -105,6 +105,20 @@ public:
     // The two contenders of the current match; none outside a battle.
     std::optional<std::pair<QString, QString>> currentMatch() const;
 
+    // The rounds the map draws: every round so far and, during a battle, the
+    // winners of the running round in the next column as they are decided.
+    QList<QStringList> visibleRounds() const;
+    int matchNumber() const { return _matchIndex / 2 + 1; }
+    // "Round <r> - Match <m> of <n>".
+    QString battleHeading() const;
+    // "<n> choices battled".
+    QString shareDetail() const;
+    // The battle view tightens its paddings below this available height.
+    static constexpr double kCompactBattleHeight = 720;
+    static bool isCompactBattle(double availableHeight) {
+        return availableHeight < kCompactBattleHeight;
+    }
+
 private:
     SeededRandom _random;
     QString _choicesText;

@@ -5,13 +5,22 @@
 
 namespace velmora::effects {
 
-// The animation curves the effects share, as plain functions of x in 0 .. 1.
+// The animation curves the effects and the 3D stages share, as plain functions
+// of x in 0 .. 1: one definition of each curve.
 
 inline double clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
 
 inline double easeOutCubic(double x) {
     const double inv = 1.0 - x;
     return 1.0 - inv * inv * inv;
+}
+
+// Overshoots a little past 1 before it settles (the classic 1.70158 back curve).
+inline double easeOutBack(double x) {
+    constexpr double c1 = 1.70158;
+    constexpr double c3 = c1 + 1.0;
+    const double t = x - 1.0;
+    return 1.0 + c3 * t * t * t + c1 * t * t;
 }
 
 inline double easeOutQuart(double x) {

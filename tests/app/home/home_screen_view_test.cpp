@@ -194,11 +194,14 @@ TEST_F(HomeScreenView, InfoButtonOpensTheCardDescription) {
     EXPECT_TRUE(harness.waitUntil([&] { return !shown("dialogMessage"); }));
 }
 
-TEST_F(HomeScreenView, AccountButtonReadsSignInWithoutAnAccount) {
+TEST_F(HomeScreenView, AccountButtonReadsSignInAndOpensTheAccountPage) {
     harness.loadApp(1280, 800);
     EXPECT_EQ(textOf("home_account_action"), "Sign in");
     harness.click(harness.visibleItem("home_account_action"));
-    EXPECT_EQ(Navigator::instance().depth(), 1);
+    ASSERT_TRUE(harness.waitUntil([&] { return shown("accountScreen"); }));
+    EXPECT_EQ(Navigator::instance().depth(), 2);
+    // Without an account layer in this build the page says sign-in is unavailable.
+    EXPECT_TRUE(harness.waitUntil([&] { return shown("account_unavailable"); }));
 }
 
 TEST_F(HomeScreenView, HistoryOpensAndBackReturnsHome) {

@@ -101,10 +101,29 @@ protected:
         return velmora->waitForOutput(text, timeoutMs);
     }
 
+    // The newest option list the wheel logged once it ends with `suffix`, or the newest
+    // seen when the time runs out: a loaded machine applies input late.
+    QString waitForOptionsEndingWith(const QString& suffix, int timeoutMs = 10000) {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            const QString now = lastOptions(velmora->drain());
+            if (!now.isEmpty()) {
+                _lastOptions = now;
+            }
+            if (_lastOptions.endsWith(suffix)) {
+                break;
+            }
+            QTest::qWait(100);
+        } while (timer.elapsed() < timeoutMs);
+        return _lastOptions;
+    }
+
     QTemporaryDir config;
     XSession x;
     XWindow window;
     std::unique_ptr<VelmoraProcess> velmora;
+    QString _lastOptions;
 };
 
 TEST_F(WheelEndToEnd, TypedAndPastedOptionsSpinToABannerWhoseWinnerIsInTheHistory) {
@@ -128,26 +147,23 @@ TEST_F(WheelEndToEnd, TypedAndPastedOptionsSpinToABannerWhoseWinnerIsInTheHistor
 
     // Typing: "Add Option" opens the workshop with its text field focused.
     x.click(window, headerButton(3));
-    QTest::qWait(1200);
+    QTest::qWait(2500);
     save(x.grab(window), "wheel_workshop.png");
     x.typeText(QStringLiteral("moonlit picnic"));
     x.key(kReturn);
-    QTest::qWait(1200);
-    EXPECT_TRUE(lastOptions(velmora->drain()).endsWith(QStringLiteral("moonlit picnic")))
+    EXPECT_TRUE(waitForOptionsEndingWith(QStringLiteral("moonlit picnic")).endsWith(QStringLiteral("moonlit picnic")))
         << velmora->output.toStdString();
 
     // Pasting: three lines (one blank) with Ctrl+V, then one more with the button.
     QGuiApplication::clipboard()->setText(QStringLiteral("Alpha lane\n\n  Beta bay  \nGamma grove \U0001F332"));
     QTest::qWait(200);
     x.key(kLetterV, true);
-    QTest::qWait(800);
-    EXPECT_TRUE(lastOptions(velmora->drain()).endsWith(QStringLiteral("Alpha lane | Beta bay | Gamma grove \U0001F332")))
-        << velmora->output.toStdString();
+    const QString pasted = QStringLiteral("Alpha lane | Beta bay | Gamma grove \U0001F332");
+    EXPECT_TRUE(waitForOptionsEndingWith(pasted).endsWith(pasted)) << velmora->output.toStdString();
     QGuiApplication::clipboard()->setText(QStringLiteral("Delta dunes"));
     QTest::qWait(200);
     x.click(window, headerButton(2));
-    QTest::qWait(800);
-    const QString options = lastOptions(velmora->drain());
+    const QString options = waitForOptionsEndingWith(QStringLiteral("Delta dunes"));
     ASSERT_FALSE(options.isEmpty());
     EXPECT_TRUE(options.endsWith(QStringLiteral("Delta dunes"))) << velmora->output.toStdString();
     const int count = static_cast<int>(options.split(QStringLiteral(" | ")).size());

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QUrl>
+
+namespace velmora {
+
+// Opens an authorization address in the user's browser through the shell's
+// system-browser plugin; false when the plugin refused or could not open it.
+QCoro::Task<bool> openInSystemBrowser(QUrl address);
+
+} // namespace velmora

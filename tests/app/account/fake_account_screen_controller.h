@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/account/account_completion.h"
+#include "app/account/account_screen_controller.h"
+
+#include <QList>
+
+#include <memory>
+
+namespace velmora::testing {
+
+// An account layer for the account page: flags as set, and operations that
+// wait for the test to release them with the result it chose.
+class FakeAccountScreenController : public AccountScreenController {
+public:
+    bool stored = false;
+    bool live = false;
+    bool signInAvailable = true;
+    bool deletionPage = true;
+    std::optional<QString> displayName;
+
+    struct Pending {
+        std::shared_ptr<AccountCompletion> gate = std::make_shared<AccountCompletion>();
+        AppPlatformAccountActionResult result = AppPlatformAccountActionResult::failed;
+        bool restart = false;
+    };
+    QList<std::shared_ptr<Pending>> signIns;
+    bool reconnectResult = false;
+    std::shared_ptr<AccountCompletion> reconnectGate;
+    AppPlatformAccountChangeResult signOutResult = AppPlatformAccountChangeResult::completed;
+    int signOuts = 0;
+
+    bool hasStoredAccount() const override { return stored; }
+    bool hasLiveAccount() const override { return live; }
+    bool isSignInAvailable() const override { return signInAvailable; }
+    bool hasDeletionPage() const override { return deletionPage; }
+
+    QCoro::Task<AppPlatformAccountActionResult> signIn(bool restart) override {
+        auto pending = std::make_shared<Pending>();
+        pending->restart = restart;
+        signIns << pending;
+        co_await pending->gate->wait();
+        if (pending->result == AppPlatformAccountActionResult::signedIn) {
+            stored = live = true;
+        }
+        co_return pending->result;
+    }
+    // Ends sign-in press `index` with `result`.
+    void finishSignIn(int index, AppPlatformAccountActionResult result) {
+        signIns.at(index)->result = result;
+        signIns.at(index)->gate->complete();
+    }
+    QCoro::Task<bool> reconnect() override {
+        if (reconnectGate) {
+            co_await reconnectGate->wait();
+        }
+        co_return reconnectResult;
+    }
+    QCoro::Task<AppPlatformAccountChangeResult> signOut() override {
+        ++signOuts;
+        if (signOutResult == AppPlatformAccountChangeResult::completed) {
+            stored = live = false;
+        }
+        co_return signOutResult;
+    }
+    QCoro::Task<std::optional<QString>> readDisplayName() override {
+        std::optional<QString> name = displayName;
+        co_return name;
+    }
+};
+
+} // namespace velmora::testing

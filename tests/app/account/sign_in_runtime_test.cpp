@@ -1,0 +1,144 @@
+#include "account_server_fixture.h"
+#include "captured_log.h"
+#include "loopback_client.h"
+#include "test_identity_provider.h"
+
+#include "app/account/native_account_exceptions.h"
+#include "app/account/native_app_platform_runtime.h"
+
+#include <QTimer>
+#include <QUrlQuery>
+
+using namespace velmora;
+using velmora::testing::TestIdentityProvider;
+using velmora::testing::runTask;
+
+namespace {
+
+// The whole road: a guest on the local game server, sign-in with our own
+// identity provider through the real loopback redirect, the ticket exchange
+// and RPCs over TLS, the guest claimed, the account restored after a restart,
+// and sign-out back to a fresh guest.
+class SignInRuntimeTest : public velmora::testing::AccountServerFixture {
+protected:
+    void SetUp() override {
+        AccountServerFixture::SetUp();
+        idp.issuer = server.origin();
+        server.rpcHandler = [this](const QString& id, const nlohmann::json& payload) -> std::optional<std::string> {
+            rpcs << id;
+            if (id == "app_platform_prepare_guest_claim") {
+                const QString expiry = QDateTime::currentDateTimeUtc().addSecs(300).toString(Qt::ISODate);
+                return nlohmann::json{{"claim_token", "claim-token-0123456789abcdefghijklmnopqrstuvwxyz"},
+                                      {"expires_at", expiry.toStdString()}}
+                    .dump();
+            }
+            if (id == "app_platform_claim_guest") {
+                claimPayloads << payload;
+                return nlohmann::json{{"claimed", true}, {"duplicate", false}, {"merge_result_hash", std::string(64, 'b')}}
+                    .dump();
+            }
+            if (id == "app_platform_account") {
+                return nlohmann::json{{"contract_version", 1}, {"app_id", "velmora"}, {"account_kind", "oidc"},
+                                      {"recoverable", true}}
+                    .dump();
+            }
+            return std::nullopt;
+        };
+    }
+
+    NativeAppPlatformRuntime makeRuntime() {
+        AccountBuildSettings settings;
+        settings.issuer = server.origin();
+        settings.clientId = "velmora";
+        settings.ticketEndpoint = server.origin() + "/nakama/ticket";
+        settings.deletionPage = server.origin() + "/account/delete";
+        const QString redirect = QStringLiteral("http://127.0.0.1:%1/callback").arg(port);
+        NativeAppPlatformRuntime::SignInSeams seams;
+        seams.config = [settings, redirect] { return AppPlatformAccountConfig::parse(settings, redirect); };
+        seams.http = idp.httpFactory();
+        seams.browser = [this](QUrl address) -> QCoro::Task<bool> {
+            QTimer::singleShot(0, [this, address] {
+                const QUrl back = idp.authorizeAndRedirect(address);
+                pages << velmora::testing::sendRaw(
+                    port, velmora::testing::getRequest(
+                              port, back.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::FullyEncoded)
+                                        .toLatin1()));
+            });
+            co_return true;
+        };
+        const auto configured = endpoint();
+        return NativeAppPlatformRuntime([configured] { return configured; },
+                                        [this](const NakamaEndpoint&) { return makeService(); }, seams);
+    }
+
+    TestIdentityProvider idp;
+    quint16 port = velmora::testing::freeLoopbackPort();
+    QList<QByteArray> pages;
+    QStringList rpcs;
+    QList<nlohmann::json> claimPayloads;
+    velmora::testing::CapturedLog log;
+};
+
+} // namespace
+
+TEST_F(SignInRuntimeTest, SignInClaimsTheGuestSurvivesARestartAndSignsOutToANewGuest) {
+    QString guestId;
+    QString accountId;
+    {
+        NativeAppPlatformRuntime runtime = makeRuntime();
+        runTask(runtime.initialize());
+        ASSERT_TRUE(runtime.isSignInAvailable());
+        EXPECT_FALSE(runtime.hasStoredAccount());
+        guestId = runtime.sessionService()->currentSession()->userId();
+
+        runTask(runtime.signIn(false));
+        EXPECT_TRUE(pages.last().contains("You are signed in. Return to Velmora."));
+        EXPECT_EQ(rpcs, (QStringList{"app_platform_prepare_guest_claim", "app_platform_account",
+                                     "app_platform_claim_guest", "app_platform_account"}));
+        ASSERT_EQ(claimPayloads.size(), 1);
+        EXPECT_EQ(claimPayloads.first()["idempotency_key"].get<std::string>().size(), 43u);
+        EXPECT_TRUE(runtime.hasStoredAccount());
+        EXPECT_TRUE(runtime.hasLiveAccount());
+        accountId = runtime.sessionService()->currentSession()->userId();
+        EXPECT_NE(accountId, guestId);
+        EXPECT_EQ(runtime.boundSession()->userId(), accountId);
+    }
+    {
+        // As after a restart: the stored account session comes back and is live.
+        NakamaClient::clearRegistryForTesting();
+        NativeAppPlatformRuntime runtime = makeRuntime();
+        runTask(runtime.initialize());
+        EXPECT_TRUE(runtime.hasStoredAccount());
+        EXPECT_TRUE(runtime.hasLiveAccount());
+        EXPECT_EQ(runtime.sessionService()->currentSession()->userId(), accountId);
+
+        runTask(runtime.signOut());
+        EXPECT_FALSE(runtime.hasStoredAccount());
+        ASSERT_TRUE(runtime.sessionService()->currentSession());
+        const QString newGuest = runtime.sessionService()->currentSession()->userId();
+        EXPECT_NE(newGuest, guestId);
+        EXPECT_NE(newGuest, accountId);
+        EXPECT_THROW(runTask(runtime.signOut()), std::exception);
+    }
+    // Neither the console nor the secure store saw a secret in the clear.
+    const QString console = velmora::testing::CapturedLog::lines().join('\n');
+    for (const QString& secret : idp.secretsSeen + server.secretsSeen) {
+        EXPECT_FALSE(console.contains(secret));
+    }
+    for (const QString& secret : idp.secretsSeen) {
+        for (const auto& value : storage.values) {
+            EXPECT_FALSE(value.toString().contains(secret));
+        }
+    }
+}
+
+TEST_F(SignInRuntimeTest, ARefusedIdentityLeavesTheGuestInPlace) {
+    NativeAppPlatformRuntime runtime = makeRuntime();
+    runTask(runtime.initialize());
+    const QString guestId = runtime.sessionService()->currentSession()->userId();
+    idp.signing = TestIdentityProvider::Signing::None;
+    EXPECT_THROW(runTask(runtime.signIn(false)), std::exception);
+    EXPECT_FALSE(runtime.hasStoredAccount());
+    EXPECT_EQ(runtime.sessionService()->currentSession()->userId(), guestId);
+    EXPECT_FALSE(rpcs.contains("app_platform_claim_guest"));
+}

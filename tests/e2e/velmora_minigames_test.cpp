@@ -1,0 +1,164 @@
+// Plays mini games in the real Velmora program under X with XTest pointer and
+// key input (a bracket to its champion, a duel to its goal) and checks the
+// history entry the program stored. Where to click comes from the same views
+// laid out in this process at the program's window size.
+#include "app/home/screen_harness.h"
+#include "e2e/velmora_x_session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQuickStyle>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+void qml_register_types_Velmora_App();
+
+namespace {
+
+using velmora::testing::VelmoraProcess;
+using velmora::testing::XSession;
+using velmora::testing::XWindow;
+
+// The centre of a named item once it shows, in window coordinates.
+QPoint centreOf(velmora::testing::ScreenHarness& harness, const QString& name) {
+    QQuickItem* item = nullptr;
+    harness.waitUntil([&] { return (item = harness.visibleItem(name)) != nullptr; });
+    return item ? velmora::testing::ScreenHarness::windowRect(item).center().toPoint() : QPoint(-1, -1);
+}
+
+nlohmann::json storedHistory(const QString& configHome) {
+    QFile file(QDir(configHome).filePath(QStringLiteral("Velmora/Velmora/preferences.json")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return nlohmann::json::array();
+    }
+    const auto prefs = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
+    if (!prefs.is_object() || !prefs.contains("history_entries")) {
+        return nlohmann::json::array();
+    }
+    const auto& value = prefs["history_entries"];
+    return value.is_string() ? nlohmann::json::parse(value.get<std::string>(), nullptr, false) : value;
+}
+
+} // namespace
+
+// The real program in its own configuration folder, driven through XTEST.
+class VelmoraMinigames : public ::testing::Test {
+protected:
+    static constexpr unsigned kReturnKeysym = 0xff0d;
+
+    void SetUp() override {
+        ASSERT_TRUE(config.isValid());
+        velmora = std::make_unique<VelmoraProcess>(config.path());
+        ASSERT_TRUE(x.isConnected());
+        window = x.waitForWindow(QStringLiteral("Velmora"), 30000);
+        ASSERT_TRUE(window.has_value()) << velmora->drain().toStdString();
+        QTest::qWait(1500);
+    }
+
+    void click(QPoint inWindow, int waitMs) {
+        x.click(*window, inWindow);
+        QTest::qWait(waitMs);
+    }
+
+    void pressReturn() { x.key(kReturnKeysym); }
+
+    // Closes the window like a user and reads the history the program stored.
+    nlohmann::json closeAndReadHistory() {
+        bool finished = false;
+        for (int attempt = 0; attempt < 15 && !finished; ++attempt) {
+            x.requestClose(window->id);
+            finished = velmora->process.waitForFinished(1000);
+        }
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(velmora->process.exitCode(), 0);
+        return storedHistory(config.path());
+    }
+
+    QTemporaryDir config;
+    XSession x;
+    std::unique_ptr<VelmoraProcess> velmora;
+    std::optional<XWindow> window;
+};
+
+TEST_F(VelmoraMinigames, ABracketPlayedWithThePointerIsStoredInTheHistory) {
+    // Where the card, START BRACKET and the left card stand at this window size;
+    // the layout window closes before the program gets the pointer.
+    QPoint card, start, left;
+    {
+        velmora::testing::ScreenHarness layout;
+        layout.loadApp(window->geometry.width(), window->geometry.height());
+        card = centreOf(layout, QStringLiteral("home_card_tap_bracket"));
+        layout.click(layout.visibleItem(QStringLiteral("home_card_tap_bracket")));
+        layout.settle(600);
+        start = centreOf(layout, QStringLiteral("bracket_start"));
+        layout.click(layout.visibleItem(QStringLiteral("bracket_start")));
+        layout.settle(600);
+        left = centreOf(layout, QStringLiteral("bracket_card_left"));
+    }
+    ASSERT_GE(std::min({card.x(), start.x(), left.x()}), 0);
+    QTest::qWait(500);
+
+    click(card, 1000);
+    click(start, 1000);
+    // Eight foods: seven matches, each won by the left card. A click that lands
+    // while a view still fades in is not taken, so a few spare clicks follow;
+    // on the champion view that spot holds no control.
+    for (int click_ = 0; click_ < 10; ++click_) {
+        click(left, 900);
+    }
+
+    const nlohmann::json history = closeAndReadHistory();
+    ASSERT_TRUE(history.is_array() && !history.empty()) << velmora->drain().toStdString();
+    EXPECT_EQ(history[0]["type"], "bracket");
+    EXPECT_EQ(history[0]["options"].size(), 8u);
+}
+
+TEST_F(VelmoraMinigames, ADuelStartedFromTheKeyboardEndsInTheHistory) {
+    QPoint card, field;
+    {
+        velmora::testing::ScreenHarness layout;
+        layout.loadApp(window->geometry.width(), window->geometry.height());
+        card = centreOf(layout, QStringLiteral("home_card_tap_duel"));
+        layout.click(layout.visibleItem(QStringLiteral("home_card_tap_duel")));
+        layout.settle(600);
+        const bool wide = layout.visibleItem(QStringLiteral("duel_option_a_wide_input")) != nullptr;
+        field = centreOf(layout, wide ? QStringLiteral("duel_option_a_wide_input")
+                                      : QStringLiteral("duel_option_a_input"));
+    }
+    ASSERT_GE(std::min(card.x(), field.x()), 0);
+    QTest::qWait(500);
+
+    click(card, 1000);
+    click(field, 300);
+    pressReturn();
+    // Unstruck, the served puck reaches a goal within a few seconds.
+    QTest::qWait(6000);
+
+    const nlohmann::json history = closeAndReadHistory();
+    ASSERT_TRUE(history.is_array() && !history.empty()) << velmora->drain().toStdString();
+    EXPECT_EQ(history[0]["type"], "duel");
+    EXPECT_EQ(history[0]["options"], nlohmann::json::array({"Option A", "Option B"}));
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "No X display: the test needs one (scripts/test.sh starts Xvfb).\n");
+        return 77;
+    }
+    QGuiApplication app(argc, argv);
+    qml_register_types_Velmora_App();
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    return RUN_ALL_TESTS();
+}
