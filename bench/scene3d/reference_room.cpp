@@ -1,5 +1,6 @@
 #include "reference_room.h"
 
+#include "scene3d/extras/pmrem_generator.h"
 #include "scene3d/geometries/box_geometry.h"
 #include "scene3d/geometries/cylinder_geometry.h"
 #include "scene3d/geometries/icosahedron_geometry.h"
@@ -114,12 +115,45 @@ ReferenceRoom::ReferenceRoom(float aspect) {
     Mesh* ring = add(*room, std::make_shared<TorusGeometry>(0.4f, 0.06f, 12, 64),
                      standard(0xC0C8D8u, 0.3f, 0.9f), {-0.75f, 0.96f, 0.25f});
     ring->setRotationX(-kPi / 2);
+    // A polished ball shows what the environment light holds: the orbs' glow.
+    auto probe = add(*room, std::make_shared<SphereGeometry>(0.16f, 32, 16),
+                     standard(0xF2F4F8u, 0.08f, 1.0f), {1.15f, 1.06f, 0.42f});
+    probe->name = "EnvironmentProbe";
     auto glow = std::make_shared<MeshBasicMaterial>();
     glow->color = Color::linear(2.6f, 2.3f, 1.9f);
     glow->transparent = true;
     glow->opacity = 0.6f;
     add(*room, std::make_shared<SphereGeometry>(0.16f, 16, 8), glow, {-2.6f, 2.9f, -2.2f}, false);
     scene.add(std::move(room));
+}
+
+std::unique_ptr<Scene> ReferenceRoom::environmentScene() {
+    auto environment = std::make_unique<Scene>();
+    auto shell = std::make_shared<MeshBasicMaterial>();
+    shell->color = Color(0x141B29u);
+    shell->side = Side::Back;
+    environment->add(std::make_unique<Mesh>(std::make_shared<SphereGeometry>(10.0f, 16, 12), shell));
+    struct Orb {
+        Color color;
+        glm::vec3 position;
+    };
+    for (const Orb& orb : {Orb{Color::linear(2.6f, 2.3f, 1.9f), {-3.0f, 6.5f, 4.8f}},
+                           Orb{Color::linear(0.45f, 1.5f, 1.35f), {6.0f, 3.4f, 1.2f}},
+                           Orb{Color::linear(1.7f, 0.85f, 2.1f), {-4.6f, 2.3f, -5.2f}},
+                           Orb{Color::linear(0.35f, 0.28f, 0.22f), {0.0f, -8.5f, 0.0f}}}) {
+        auto glow = std::make_shared<MeshBasicMaterial>();
+        glow->color = orb.color;
+        add(*environment, std::make_shared<SphereGeometry>(1.6f, 12, 8), glow, orb.position, false);
+    }
+    return environment;
+}
+
+bool ReferenceRoom::addEnvironment(WebGLRenderer& renderer, int size) {
+    std::unique_ptr<Scene> environment = environmentScene();
+    scene.environment =
+        PMREMGenerator(renderer).fromScene(*environment, 0.1f, 100.0f, glm::vec3(0.0f), size);
+    scene.environmentIntensity = 0.5f;
+    return scene.environment != nullptr;
 }
 
 void ReferenceRoom::configure(WebGLRenderer& renderer) {

@@ -8,10 +8,11 @@
 
 namespace scene3d::bench {
 
-// A stand-in for the coin room: floor, walls, launcher pad, hand block, coin
-// and a few props, lit as the coin stage lights its room (ambient, hemisphere,
-// key directional with a 1024 soft shadow, two fill directionals, one point
-// light) and tone mapped with ACES.
+// A stand-in for the coin room: floor, walls, launcher pad, hand block, coin,
+// a few props and a polished ball ("EnvironmentProbe"), lit as the coin stage
+// lights its room (ambient, hemisphere, key directional with a 1024 soft
+// shadow, two fill directionals, one point light, and with addEnvironment its
+// image-based light) and tone mapped with ACES.
 struct ReferenceRoom {
     Scene scene;
     std::unique_ptr<PerspectiveCamera> camera;
@@ -19,6 +20,11 @@ struct ReferenceRoom {
     explicit ReferenceRoom(float aspect);
     // Renderer settings of the coin stage: clear #07080D, PCF soft shadows, ACES exposure 1.
     static void configure(WebGLRenderer& renderer);
+    // The coin room's environment light: its small scene of a dark sphere and
+    // four glowing orbs (linear colours above 1), prefiltered, at intensity 0.5.
+    // False when the renderer cannot prefilter.
+    bool addEnvironment(WebGLRenderer& renderer, int size = 256);
+    static std::unique_ptr<Scene> environmentScene();
 };
 
 } // namespace scene3d::bench

@@ -24,6 +24,17 @@ BufferGeometry::BufferGeometry() : _id(g_nextGeometryId++) {}
 
 BufferGeometry::~BufferGeometry() = default;
 
+std::shared_ptr<BufferGeometry> BufferGeometry::clone() const {
+    auto copy = std::make_shared<BufferGeometry>();
+    copy->_attributes = _attributes;
+    copy->_index = _index;
+    copy->groups = groups;
+    copy->drawRange = drawRange;
+    copy->_boundingBox = _boundingBox;
+    copy->_boundingSphere = _boundingSphere;
+    return copy;
+}
+
 void BufferGeometry::setAttribute(const std::string& name, BufferAttribute attribute) {
     const std::uint32_t version = _attributes.count(name) != 0 ? _attributes[name].version + 1 : 0;
     attribute.version = std::max(attribute.version, version);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     BufferGeometry& operator=(const BufferGeometry&) = delete;
 
     std::uint64_t id() const { return _id; }
+    // A plain BufferGeometry with its own identity and a copy of the
+    // attributes, index, groups and draw range.
+    std::shared_ptr<BufferGeometry> clone() const;
 
     void setAttribute(const std::string& name, BufferAttribute attribute);
     BufferAttribute* attribute(const std::string& name);

@@ -251,13 +251,30 @@ glm::vec3 Object3D::worldToLocal(const glm::vec3& point) const {
 }
 
 std::unique_ptr<Object3D> Object3D::clone(bool recursive) const {
+    std::unique_ptr<Object3D> copy = cloneTree(recursive);
+    if (recursive) {
+        CloneMap map;
+        mapClone(*this, *copy, map);
+        copy->traverse([&map](Object3D& node) { node.relinkClone(map); });
+    }
+    return copy;
+}
+
+std::unique_ptr<Object3D> Object3D::cloneTree(bool recursive) const {
     std::unique_ptr<Object3D> copy = cloneSelf();
     if (recursive) {
         for (const auto& child : _children) {
-            copy->addChild(child->clone(true));
+            copy->addChild(child->cloneTree(true));
         }
     }
     return copy;
+}
+
+void Object3D::mapClone(const Object3D& source, Object3D& copy, CloneMap& map) {
+    map.nodes.emplace(&source, &copy);
+    for (std::size_t i = 0; i < source._children.size() && i < copy._children.size(); ++i) {
+        mapClone(*source._children[i], *copy._children[i], map);
+    }
 }
 
 std::unique_ptr<Object3D> Object3D::cloneSelf() const {

@@ -11,16 +11,21 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 namespace scene3d {
+
+class Skeleton;
 
 enum class ObjectType {
     Object3D,
     Group,
     Scene,
     Mesh,
+    SkinnedMesh,
+    Bone,
     Points,
     Line,
     LineSegments,
@@ -47,6 +52,10 @@ public:
     Object3D& operator=(const Object3D&) = delete;
 
     virtual ObjectType type() const { return ObjectType::Object3D; }
+    // Meshes of either kind (a SkinnedMesh is a Mesh too).
+    bool isMesh() const {
+        return type() == ObjectType::Mesh || type() == ObjectType::SkinnedMesh;
+    }
     // Process-unique, never reused.
     std::uint64_t id() const { return _id; }
 
@@ -119,17 +128,31 @@ public:
     glm::vec3 localToWorld(const glm::vec3& point) const;
     glm::vec3 worldToLocal(const glm::vec3& point) const;
 
-    // A copy sharing geometry, materials and textures; children copied too when `recursive`.
+    // A copy sharing geometry, materials and textures; children copied too when
+    // `recursive`. A skinned mesh copied with its bones is bound to the copied
+    // bones (a skeleton of its own), so the copy poses independently.
     std::unique_ptr<Object3D> clone(bool recursive = true) const;
 
 protected:
+    // What a recursive clone made of what: source node to its copy, source
+    // skeleton to the copy's skeleton.
+    struct CloneMap {
+        std::unordered_map<const Object3D*, Object3D*> nodes;
+        std::unordered_map<const Skeleton*, std::shared_ptr<Skeleton>> skeletons;
+    };
+
     virtual bool facesNegativeZ() const { return false; }
     // A new node of the same type with this node's own fields (not its children).
     virtual std::unique_ptr<Object3D> cloneSelf() const;
+    // Called on every node of a finished recursive copy, to point references
+    // into the source tree at their copies.
+    virtual void relinkClone(CloneMap& map) { (void)map; }
     void copyBaseFrom(const Object3D& source);
 
 private:
     void addChild(std::unique_ptr<Object3D> child);
+    std::unique_ptr<Object3D> cloneTree(bool recursive) const;
+    static void mapClone(const Object3D& source, Object3D& copy, CloneMap& map);
 
     std::uint64_t _id;
     Euler _rotation;

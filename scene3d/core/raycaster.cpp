@@ -3,6 +3,7 @@
 #include "scene3d/cameras/camera.h"
 #include "scene3d/cameras/orthographic_camera.h"
 #include "scene3d/objects/mesh.h"
+#include "scene3d/objects/skinned_mesh.h"
 
 #include <glm/geometric.hpp>
 
@@ -28,10 +29,13 @@ void Raycaster::setFromCamera(const glm::vec2& ndc, const Camera& camera) {
 }
 
 void Raycaster::intersectMesh(Object3D& object, std::vector<Intersection>& hits) const {
-    if (object.type() != ObjectType::Mesh) {
+    if (!object.isMesh()) {
         return;
     }
     auto& mesh = static_cast<Mesh&>(object);
+    // Skinned vertices are tested where their bones put them.
+    SkinnedMesh* skinned =
+        object.type() == ObjectType::SkinnedMesh ? static_cast<SkinnedMesh*>(&object) : nullptr;
     if (!mesh.geometry || mesh.materials.empty()) {
         return;
     }
@@ -40,14 +44,19 @@ void Raycaster::intersectMesh(Object3D& object, std::vector<Intersection>& hits)
     if (positions == nullptr) {
         return;
     }
-    if (!ray.intersectsSphere(geometry.boundingSphere().transformed(mesh.matrixWorld()))) {
+    const Sphere& sphere = skinned != nullptr ? skinned->boundingSphere() : geometry.boundingSphere();
+    if (!ray.intersectsSphere(sphere.transformed(mesh.matrixWorld()))) {
         return;
     }
     const glm::mat4 inverse = glm::inverse(mesh.matrixWorld());
     const Ray local = ray.transformed(inverse);
-    if (!local.intersectsBox(geometry.boundingBox())) {
+    if (!local.intersectsBox(skinned != nullptr ? skinned->boundingBox() : geometry.boundingBox())) {
         return;
     }
+    auto vertex = [&](std::uint32_t i) {
+        const glm::vec3 p = positions->xyz(static_cast<int>(i));
+        return skinned != nullptr ? skinned->applyBoneTransform(static_cast<int>(i), p) : p;
+    };
     const Material& material = *mesh.materials.front();
     const bool cullBack = material.side == Side::Front;
     const bool cullFront = material.side == Side::Back;
@@ -65,9 +74,7 @@ void Raycaster::intersectMesh(Object3D& object, std::vector<Intersection>& hits)
             c >= static_cast<std::uint32_t>(positions->count())) {
             continue;
         }
-        const glm::vec3 pa = positions->xyz(static_cast<int>(a)),
-                        pb = positions->xyz(static_cast<int>(b)),
-                        pc = positions->xyz(static_cast<int>(c));
+        const glm::vec3 pa = vertex(a), pb = vertex(b), pc = vertex(c);
         auto t = cullFront ? local.intersectTriangle(pa, pc, pb, true)
                            : local.intersectTriangle(pa, pb, pc, cullBack);
         if (!t) {

@@ -1,11 +1,15 @@
 #include "scene3d/loaders/gltf_loader.h"
 
+#include "scene3d/loaders/gltf_accessors.h"
+#include "scene3d/loaders/gltf_animations.h"
 #include "scene3d/materials/mesh_basic_material.h"
 #include "scene3d/materials/mesh_standard_material.h"
 #include "scene3d/objects/line.h"
+#include "scene3d/objects/bone.h"
 #include "scene3d/objects/line_segments.h"
 #include "scene3d/objects/mesh.h"
 #include "scene3d/objects/points.h"
+#include "scene3d/objects/skinned_mesh.h"
 
 #include <tiny_gltf.h>
 
@@ -16,13 +20,13 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace scene3d {
 namespace {
 
-struct LoadFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using gltf::at;
+using gltf::LoadFailure;
 
 bool refuseExists(const std::string&, void*) {
     return false;
@@ -98,9 +102,9 @@ bool loadImage(tinygltf::Image* image, const int index, std::string* err, std::s
 class Builder {
 public:
     Builder(const tinygltf::Model& model, const GLTFLoader::Limits& limits)
-        : _model(model), _limits(limits) {}
+        : _model(model), _limits(limits), _accessors(model, limits.maxVertices) {}
 
-    std::unique_ptr<Group> build() {
+    GLTF build() {
         auto root = std::make_unique<Group>();
         int sceneIndex = _model.defaultScene >= 0 ? _model.defaultScene : 0;
         if (_model.scenes.empty()) {
@@ -109,19 +113,91 @@ public:
         if (sceneIndex >= static_cast<int>(_model.scenes.size())) {
             throw LoadFailure("the default scene does not exist");
         }
+        for (const tinygltf::Skin& skin : _model.skins) {
+            _joints.insert(skin.joints.begin(), skin.joints.end());
+        }
         root->name = _model.scenes[static_cast<std::size_t>(sceneIndex)].name;
         for (int node : _model.scenes[static_cast<std::size_t>(sceneIndex)].nodes) {
             root->add(buildNode(node, 0));
         }
-        return root;
+        bindSkins();
+        GLTF result;
+        result.animations = gltf::readAnimations(
+            _model, _accessors, [&](int node) { return trackNodeName(*root, node); });
+        result.scene = std::move(root);
+        return result;
     }
 
 private:
-    template <class T> const T& at(const std::vector<T>& list, int index, const char* what) const {
-        if (index < 0 || index >= static_cast<int>(list.size())) {
-            throw LoadFailure(std::string(what) + " index out of range");
+    // Binds every skinned primitive to its skin's skeleton: one per skin, its
+    // bones the joint nodes, bind matrix identity (the skin lives in the bones' space).
+    void bindSkins() {
+        std::map<int, std::shared_ptr<Skeleton>> skeletons;
+        for (const auto& [mesh, skinIndex] : _skinned) {
+            const tinygltf::Skin& skin = at(_model.skins, skinIndex, "skin");
+            auto& skeleton = skeletons[skinIndex];
+            if (!skeleton) {
+                if (skin.joints.empty() || static_cast<int>(skin.joints.size()) > _limits.maxJoints) {
+                    throw LoadFailure("skin " + std::to_string(skinIndex) +
+                                      " has no joints or more than allowed");
+                }
+                std::vector<Bone*> bones;
+                for (int joint : skin.joints) {
+                    auto it = _built.find(joint);
+                    if (it == _built.end()) {
+                        throw LoadFailure("a joint of skin " + std::to_string(skinIndex) +
+                                          " is not in the scene");
+                    }
+                    bones.push_back(static_cast<Bone*>(it->second));
+                }
+                std::vector<glm::mat4> inverses(bones.size(), glm::mat4(1.0f));
+                if (skin.inverseBindMatrices >= 0) {
+                    int count = 0;
+                    const std::vector<float> m =
+                        _accessors.floats(skin.inverseBindMatrices, 16, &count);
+                    if (count != static_cast<int>(bones.size())) {
+                        throw LoadFailure("skin " + std::to_string(skinIndex) +
+                                          " has the wrong number of inverse bind matrices");
+                    }
+                    for (std::size_t i = 0; i < inverses.size(); ++i) {
+                        inverses[i] = glm::make_mat4(m.data() + i * 16); // column-major, as glTF
+                    }
+                }
+                skeleton = std::make_shared<Skeleton>(std::move(bones), std::move(inverses));
+            }
+            const BufferAttribute* joints = mesh->geometry->attribute("skinIndex");
+            for (float joint : joints->array) {
+                if (joint >= static_cast<float>(skeleton->bones.size())) {
+                    throw LoadFailure("a vertex names a joint its skin does not have");
+                }
+            }
+            mesh->bind(skeleton, glm::mat4(1.0f));
         }
-        return list[static_cast<std::size_t>(index)];
+    }
+
+    // The name a track uses for node `index`: its own when no other object in
+    // the tree has it, else a new unique one given to the node.
+    std::optional<std::string> trackNodeName(Object3D& root, int index) {
+        auto it = _built.find(index);
+        if (it == _built.end()) {
+            return std::nullopt;
+        }
+        Object3D& node = *it->second;
+        if (_nameCounts.empty()) {
+            root.traverse([&](Object3D& object) { ++_nameCounts[object.name]; });
+        }
+        if (!node.name.empty() && _nameCounts[node.name] == 1) {
+            return node.name;
+        }
+        const std::string base = node.name.empty() ? "node_" + std::to_string(index) : node.name;
+        std::string unique = base;
+        for (int n = 1; _nameCounts.count(unique) != 0; ++n) {
+            unique = base + "_" + std::to_string(n);
+        }
+        --_nameCounts[node.name];
+        node.name = unique;
+        _nameCounts[unique] = 1;
+        return unique;
     }
 
     std::unique_ptr<Object3D> buildNode(int index, int depth) {
@@ -132,23 +208,37 @@ private:
             throw LoadFailure("the node tree has a cycle");
         }
         const tinygltf::Node& node = at(_model.nodes, index, "node");
+        const bool joint = _joints.count(index) != 0;
+        const int skin = node.skin >= 0 && node.mesh >= 0 ? node.skin : -1;
+        if (skin >= 0) {
+            at(_model.skins, skin, "skin");
+        }
         std::unique_ptr<Object3D> object;
         if (node.mesh >= 0) {
             const tinygltf::Mesh& mesh = at(_model.meshes, node.mesh, "mesh");
-            if (mesh.primitives.size() == 1) {
-                object = buildPrimitive(node.mesh, 0);
+            if (mesh.primitives.size() == 1 && !joint) {
+                object = buildPrimitive(node.mesh, 0, skin);
             } else {
-                auto group = std::make_unique<Group>();
-                for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
-                    auto part = buildPrimitive(node.mesh, static_cast<int>(p));
-                    part->name = mesh.name.empty() ? node.name : mesh.name;
-                    group->add(std::move(part));
+                // A joint stays a bone; its primitives hang below it.
+                std::unique_ptr<Object3D> holder;
+                if (joint) {
+                    holder = std::make_unique<Bone>();
+                } else {
+                    holder = std::make_unique<Group>();
                 }
-                object = std::move(group);
+                for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
+                    auto part = buildPrimitive(node.mesh, static_cast<int>(p), skin);
+                    part->name = mesh.name.empty() ? node.name : mesh.name;
+                    holder->add(std::move(part));
+                }
+                object = std::move(holder);
             }
+        } else if (joint) {
+            object = std::make_unique<Bone>();
         } else {
             object = std::make_unique<Group>();
         }
+        _built.emplace(index, object.get());
         object->name = node.name;
         if (node.matrix.size() == 16) {
             glm::mat4 m;
@@ -176,134 +266,6 @@ private:
         return object;
     }
 
-    // Floats of an accessor, `components` per element, normalised integers scaled to 0..1.
-    std::vector<float> readFloats(int accessorIndex, int components, int* count) const {
-        const tinygltf::Accessor& accessor = at(_model.accessors, accessorIndex, "accessor");
-        const int have =
-            tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
-        if (have != components) {
-            throw LoadFailure("accessor " + std::to_string(accessorIndex) +
-                              " has the wrong element type");
-        }
-        const std::size_t elements = accessor.count;
-        if (elements > _limits.maxVertices) {
-            throw LoadFailure("accessor " + std::to_string(accessorIndex) + " is too large");
-        }
-        const int componentSize =
-            tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor.componentType));
-        if (componentSize <= 0) {
-            throw LoadFailure("accessor " + std::to_string(accessorIndex) +
-                              " has an unknown component type");
-        }
-        std::vector<float> out(elements * static_cast<std::size_t>(components), 0.0f);
-        if (accessor.bufferView < 0) {
-            *count = static_cast<int>(elements);
-            return out; // all zeros, as the format says
-        }
-        const tinygltf::BufferView& view =
-            at(_model.bufferViews, accessor.bufferView, "buffer view");
-        const tinygltf::Buffer& buffer = at(_model.buffers, view.buffer, "buffer");
-        const std::size_t elementSize =
-            static_cast<std::size_t>(componentSize) * static_cast<std::size_t>(components);
-        const std::size_t stride = view.byteStride != 0 ? view.byteStride : elementSize;
-        const std::size_t start = view.byteOffset + accessor.byteOffset;
-        if (view.byteOffset + view.byteLength > buffer.data.size() || stride < elementSize ||
-            (elements > 0 &&
-             (accessor.byteOffset + (elements - 1) * stride + elementSize > view.byteLength))) {
-            throw LoadFailure("accessor " + std::to_string(accessorIndex) +
-                              " reaches past its buffer");
-        }
-        const unsigned char* base = buffer.data.data() + start;
-        for (std::size_t i = 0; i < elements; ++i) {
-            const unsigned char* element = base + i * stride;
-            for (int c = 0; c < components; ++c) {
-                const unsigned char* value = element + static_cast<std::size_t>(c * componentSize);
-                float f = 0.0f;
-                switch (accessor.componentType) {
-                case TINYGLTF_COMPONENT_TYPE_FLOAT:
-                    std::memcpy(&f, value, 4);
-                    break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-                    f = *value / 255.0f;
-                    break;
-                case TINYGLTF_COMPONENT_TYPE_BYTE:
-                    f = std::max(static_cast<signed char>(*value) / 127.0f, -1.0f);
-                    break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                    std::uint16_t v;
-                    std::memcpy(&v, value, 2);
-                    f = v / 65535.0f;
-                    break;
-                }
-                case TINYGLTF_COMPONENT_TYPE_SHORT: {
-                    std::int16_t v;
-                    std::memcpy(&v, value, 2);
-                    f = std::max(v / 32767.0f, -1.0f);
-                    break;
-                }
-                default:
-                    throw LoadFailure("accessor " + std::to_string(accessorIndex) +
-                                      " has an unsupported component type");
-                }
-                if (!accessor.normalized &&
-                    accessor.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) {
-                    throw LoadFailure("accessor " + std::to_string(accessorIndex) +
-                                      " must be float or normalised");
-                }
-                out[i * static_cast<std::size_t>(components) + static_cast<std::size_t>(c)] = f;
-            }
-        }
-        *count = static_cast<int>(elements);
-        return out;
-    }
-
-    std::vector<std::uint32_t> readIndices(int accessorIndex, int vertexCount) const {
-        const tinygltf::Accessor& accessor = at(_model.accessors, accessorIndex, "accessor");
-        if (accessor.type != TINYGLTF_TYPE_SCALAR || accessor.bufferView < 0) {
-            throw LoadFailure("index accessor is not a scalar list");
-        }
-        const int size =
-            tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor.componentType));
-        if (accessor.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
-            accessor.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
-            accessor.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) {
-            throw LoadFailure("index accessor has an unsupported type");
-        }
-        if (accessor.count > _limits.maxVertices * 3) {
-            throw LoadFailure("index accessor is too large");
-        }
-        const tinygltf::BufferView& view =
-            at(_model.bufferViews, accessor.bufferView, "buffer view");
-        const tinygltf::Buffer& buffer = at(_model.buffers, view.buffer, "buffer");
-        const std::size_t stride =
-            view.byteStride != 0 ? view.byteStride : static_cast<std::size_t>(size);
-        if (view.byteOffset + view.byteLength > buffer.data.size() ||
-            stride < static_cast<std::size_t>(size) ||
-            (accessor.count > 0 &&
-             accessor.byteOffset + (accessor.count - 1) * stride + static_cast<std::size_t>(size) >
-                 view.byteLength)) {
-            throw LoadFailure("index accessor reaches past its buffer");
-        }
-        const unsigned char* base = buffer.data.data() + view.byteOffset + accessor.byteOffset;
-        std::vector<std::uint32_t> out(accessor.count);
-        for (std::size_t i = 0; i < accessor.count; ++i) {
-            std::uint32_t v = 0;
-            if (size == 1)
-                v = base[i * stride];
-            else if (size == 2) {
-                std::uint16_t s;
-                std::memcpy(&s, base + i * stride, 2);
-                v = s;
-            } else
-                std::memcpy(&v, base + i * stride, 4);
-            if (v >= static_cast<std::uint32_t>(vertexCount)) {
-                throw LoadFailure("an index points past the vertices");
-            }
-            out[i] = v;
-        }
-        return out;
-    }
-
     std::shared_ptr<BufferGeometry> geometry(int meshIndex, int primitiveIndex) {
         const auto key = std::make_pair(meshIndex, primitiveIndex);
         if (auto it = _geometries.find(key); it != _geometries.end()) {
@@ -319,14 +281,14 @@ private:
         auto result = std::make_shared<BufferGeometry>();
         int vertexCount = 0;
         result->setAttribute("position",
-                             BufferAttribute(readFloats(positionIt->second, 3, &vertexCount), 3));
+                             BufferAttribute(_accessors.floats(positionIt->second, 3, &vertexCount), 3));
         auto optional = [&](const char* gltfName, const char* name, int components) {
             auto it = primitive.attributes.find(gltfName);
             if (it == primitive.attributes.end()) {
                 return;
             }
             int count = 0;
-            auto data = readFloats(it->second, components, &count);
+            auto data = _accessors.floats(it->second, components, &count);
             if (count != vertexCount) {
                 throw LoadFailure(std::string(gltfName) + " does not match the positions");
             }
@@ -334,12 +296,21 @@ private:
         };
         optional("NORMAL", "normal", 3);
         optional("TEXCOORD_0", "uv", 2);
+        optional("WEIGHTS_0", "skinWeight", 4);
+        if (auto it = primitive.attributes.find("JOINTS_0"); it != primitive.attributes.end()) {
+            int count = 0;
+            auto data = _accessors.floats(it->second, 4, &count, true);
+            if (count != vertexCount) {
+                throw LoadFailure("JOINTS_0 does not match the positions");
+            }
+            result->setAttribute("skinIndex", BufferAttribute(std::move(data), 4));
+        }
         if (auto it = primitive.attributes.find("COLOR_0"); it != primitive.attributes.end()) {
             const auto& accessor = at(_model.accessors, it->second, "accessor");
             optional("COLOR_0", "color", accessor.type == TINYGLTF_TYPE_VEC4 ? 4 : 3);
         }
         if (primitive.indices >= 0) {
-            result->setIndex(readIndices(primitive.indices, vertexCount));
+            result->setIndex(_accessors.indices(primitive.indices, vertexCount));
         }
         if (!result->hasAttribute("normal") &&
             (primitive.mode == TINYGLTF_MODE_TRIANGLES || primitive.mode == -1)) {
@@ -459,7 +430,7 @@ private:
         return result;
     }
 
-    std::unique_ptr<Object3D> buildPrimitive(int meshIndex, int primitiveIndex) {
+    std::unique_ptr<Object3D> buildPrimitive(int meshIndex, int primitiveIndex, int skin) {
         const tinygltf::Primitive& primitive =
             _model.meshes[static_cast<std::size_t>(meshIndex)]
                 .primitives[static_cast<std::size_t>(primitiveIndex)];
@@ -470,9 +441,16 @@ private:
                             // untouched
             m->vertexColors = true;
         }
+        const bool skinned =
+            skin >= 0 && g->hasAttribute("skinIndex") && g->hasAttribute("skinWeight");
         switch (primitive.mode) {
         case -1:
         case TINYGLTF_MODE_TRIANGLES:
+            if (skinned) {
+                auto mesh = std::make_unique<SkinnedMesh>(g, m);
+                _skinned.emplace_back(mesh.get(), skin);
+                return mesh;
+            }
             return std::make_unique<Mesh>(g, m);
         case TINYGLTF_MODE_POINTS:
             return std::make_unique<Points>(g, m);
@@ -488,7 +466,12 @@ private:
 
     const tinygltf::Model& _model;
     const GLTFLoader::Limits& _limits;
+    gltf::Accessors _accessors;
     std::set<int> _visiting;
+    std::set<int> _joints;
+    std::unordered_map<int, Object3D*> _built;
+    std::vector<std::pair<SkinnedMesh*, int>> _skinned;
+    std::map<std::string, int> _nameCounts;
     std::map<std::pair<int, int>, std::shared_ptr<BufferGeometry>> _geometries;
     std::map<std::pair<int, int>, std::shared_ptr<Texture>> _textures;
     std::map<int, std::shared_ptr<Material>> _materials;
@@ -504,17 +487,28 @@ void setError(std::string* error, const std::string& message) {
 
 std::unique_ptr<Group> GLTFLoader::parse(const std::uint8_t* data, std::size_t size,
                                          std::string* error) const {
+    std::optional<GLTF> model = parseGltf(data, size, error);
+    return model ? std::move(model->scene) : nullptr;
+}
+
+std::unique_ptr<Group> GLTFLoader::load(const std::string& path, std::string* error) const {
+    std::optional<GLTF> model = loadGltf(path, error);
+    return model ? std::move(model->scene) : nullptr;
+}
+
+std::optional<GLTF> GLTFLoader::parseGltf(const std::uint8_t* data, std::size_t size,
+                                          std::string* error) const {
     if (data == nullptr || size < 20) {
         setError(error, "not a GLB file");
-        return nullptr;
+        return std::nullopt;
     }
     if (size > _limits.maxFileBytes) {
         setError(error, "the model file is larger than allowed");
-        return nullptr;
+        return std::nullopt;
     }
     if (std::memcmp(data, "glTF", 4) != 0) {
         setError(error, "not a GLB file");
-        return nullptr;
+        return std::nullopt;
     }
     tinygltf::TinyGLTF parser;
     parser.SetFsCallbacks({&refuseExists, &keepPath, &refuseRead, &refuseWrite, nullptr});
@@ -526,7 +520,7 @@ std::unique_ptr<Group> GLTFLoader::parse(const std::uint8_t* data, std::size_t s
         if (!parser.LoadBinaryFromMemory(&model, &err, &warn, data, static_cast<unsigned int>(size),
                                          "")) {
             setError(error, err.empty() ? "the model cannot be read" : err);
-            return nullptr;
+            return std::nullopt;
         }
         Builder builder(model, _limits);
         return builder.build();
@@ -535,28 +529,28 @@ std::unique_ptr<Group> GLTFLoader::parse(const std::uint8_t* data, std::size_t s
     } catch (const std::exception& failure) {
         setError(error, std::string("the model cannot be read: ") + failure.what());
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-std::unique_ptr<Group> GLTFLoader::load(const std::string& path, std::string* error) const {
+std::optional<GLTF> GLTFLoader::loadGltf(const std::string& path, std::string* error) const {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         setError(error, "cannot open " + path);
-        return nullptr;
+        return std::nullopt;
     }
     const auto length = static_cast<std::size_t>(file.tellg());
     if (length > _limits.maxFileBytes) {
         setError(error, "the model file is larger than allowed");
-        return nullptr;
+        return std::nullopt;
     }
     std::vector<std::uint8_t> bytes(length);
     file.seekg(0);
     file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length));
     if (!file) {
         setError(error, "cannot read " + path);
-        return nullptr;
+        return std::nullopt;
     }
-    return parse(bytes, error);
+    return parseGltf(bytes.data(), bytes.size(), error);
 }
 
 } // namespace scene3d

@@ -1,20 +1,30 @@
 #pragma once
 
+#include "scene3d/animation/animation_clip.h"
 #include "scene3d/objects/group.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace scene3d {
 
+// What a model file holds: its default scene and its animations.
+struct GLTF {
+    std::unique_ptr<Group> scene;
+    std::vector<std::shared_ptr<AnimationClip>> animations;
+};
+
 // Reads single-file glTF (GLB) models: the node tree with names and
 // transforms, meshes and their primitives, metal-rough materials and their
-// textures. Everything must be inside the file: URIs to other files are
-// refused, and sizes are capped so a hostile file cannot exhaust memory.
-// Bad input yields null and a reason, never a crash.
+// textures, skins (joints become Bones, skinned primitives SkinnedMeshes
+// bound to one Skeleton per skin) and animations (one clip each, tracks named
+// after the animated nodes). Everything must be inside the file: URIs to
+// other files are refused, and sizes are capped so a hostile file cannot
+// exhaust memory. Bad input yields null and a reason, never a crash.
 class GLTFLoader {
 public:
     struct Limits {
@@ -22,10 +32,16 @@ public:
         int maxImageDimension = 4096;
         std::size_t maxVertices = 4u * 1024u * 1024u;
         int maxNodeDepth = 64;
+        int maxJoints = 1024;
     };
 
     GLTFLoader() = default;
     explicit GLTFLoader(Limits limits) : _limits(limits) {}
+
+    // The default scene and the animations; none with `error` set on failure.
+    std::optional<GLTF> parseGltf(const std::uint8_t* data, std::size_t size,
+                                  std::string* error = nullptr) const;
+    std::optional<GLTF> loadGltf(const std::string& path, std::string* error = nullptr) const;
 
     // The model's default scene as a group; null with `error` set on failure.
     std::unique_ptr<Group> parse(const std::uint8_t* data, std::size_t size,

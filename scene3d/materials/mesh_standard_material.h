@@ -30,6 +30,10 @@ struct MeshStandardMaterial : MaterialOf<MeshStandardMaterial> {
     std::shared_ptr<Texture> aoMap;
     float aoMapIntensity = 1.0f;
     std::shared_ptr<Texture> alphaMap;
+    // Image-based light: a prefiltered map (PMREMGenerator) or an
+    // equirectangular image; the scene's environment when null.
+    std::shared_ptr<Texture> envMap;
+    float envMapIntensity = 1.0f;
 };
 
 } // namespace scene3d

@@ -13,6 +13,8 @@ struct RenderTargetOptions {
     TextureFilter minFilter = TextureFilter::Linear;
     TextureFilter magFilter = TextureFilter::Linear;
     ColorSpace colorSpace = ColorSpace::Linear;
+    // HalfFloat and Float keep linear values above 1 (an HDR capture).
+    TextureDataType type = TextureDataType::UnsignedByte;
 };
 
 // An offscreen colour (and depth) target. With `samples` above 0 the renderer
@@ -32,6 +34,7 @@ public:
     int height() const { return _height; }
     int samples() const { return _options.samples; }
     bool depthBuffer() const { return _options.depthBuffer; }
+    TextureDataType type() const { return _options.type; }
     // Resizing drops the GPU storage; the renderer makes it again at the new size.
     void setSize(int width, int height);
     const std::shared_ptr<Texture>& texture() const { return _texture; }

@@ -1,18 +1,22 @@
 #include "scene3d/renderers/web_gl_renderer.h"
 
 #include "scene3d/cameras/camera.h"
+#include "scene3d/cameras/perspective_camera.h"
 #include "scene3d/lights/ambient_light.h"
 #include "scene3d/lights/directional_light.h"
 #include "scene3d/lights/hemisphere_light.h"
 #include "scene3d/lights/point_light.h"
 #include "scene3d/lights/spot_light.h"
 #include "scene3d/materials/material.h"
+#include "scene3d/materials/mesh_standard_material.h"
 #include "scene3d/math/frustum.h"
 #include "scene3d/objects/drawable.h"
-#include "scene3d/renderers/gl/gl_program.h"
-#include "scene3d/renderers/gl/gl_resources.h"
-#include "scene3d/renderers/gl/gl_state.h"
+#include "scene3d/objects/skinned_mesh.h"
+#include "scene3d/renderers/gl/environment_maps.h"
+#include "scene3d/renderers/gl/frame_lights.h"
 #include "scene3d/renderers/gl/material_binding.h"
+#include "scene3d/renderers/gl/render_context.h"
+#include "scene3d/renderers/gl/shadow_maps.h"
 #include "scene3d/renderers/web_gl_render_target.h"
 #include "scene3d/scenes/scene.h"
 
@@ -22,6 +26,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <tuple>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -34,9 +41,6 @@ using gl::ProgramParameters;
 
 namespace {
 
-constexpr int kFirstShadowUnit = 6;
-constexpr float kLightScale = std::numbers::pi_v<float>;
-
 struct RenderItem {
     Drawable* object = nullptr;
     Material* material = nullptr;
@@ -45,24 +49,9 @@ struct RenderItem {
     float z = 0.0f;
     // Draw only the back faces (first pass of a double-sided transparent item).
     bool backPass = false;
-};
-
-struct ShadowMap {
-    gl::Framebuffer framebuffer;
-    gl::TextureName depth;
-    glm::ivec2 size{0};
-    glm::mat4 matrix{1.0f};
-    bool used = false;
-    int filter = -1;
-};
-
-struct FrameLights {
-    glm::vec3 ambient{0.0f};
-    std::vector<DirectionalLight*> directional; // shadow casters first
-    int directionalShadows = 0;
-    std::vector<PointLight*> points;
-    std::vector<SpotLight*> spots;
-    std::vector<HemisphereLight*> hemispheres;
+    // Image-based light of a standard material, and its intensity.
+    const gl::EnvironmentMaps::Map* environment = nullptr;
+    float environmentIntensity = 1.0f;
 };
 
 GLenum drawMode(ObjectType type) {
@@ -82,17 +71,24 @@ glm::vec3 srgb(const Color& c) {
     return {Color::linearToSrgb(c.r), Color::linearToSrgb(c.g), Color::linearToSrgb(c.b)};
 }
 
+const Sphere& cullingSphere(Drawable& object) {
+    return object.type() == ObjectType::SkinnedMesh
+               ? static_cast<SkinnedMesh&>(object).boundingSphere()
+               : object.geometry->boundingSphere();
+}
+
 } // namespace
 
 class WebGLRenderer::Impl {
 public:
-    explicit Impl(Parameters p) : parameters(p), resources(state) {}
+    explicit Impl(Parameters p) : parameters(p) {}
 
     Parameters parameters;
-    gl::GlState state;
-    gl::Resources resources;
-    std::unordered_map<std::string, std::unique_ptr<Program>> programs;
-    std::unordered_map<std::uint64_t, ShadowMap> shadowMaps;
+    gl::RenderContext context;
+    gl::GlState& state = context.state;
+    gl::Resources& resources = context.resources;
+    gl::ShadowMaps shadowMaps;
+    gl::EnvironmentMaps environments;
     int width = 1;
     int height = 1;
     float pixelRatio = 1.0f;
@@ -100,16 +96,21 @@ public:
     Color clearColor{0.0f, 0.0f, 0.0f};
     float clearAlpha = 1.0f;
     WebGLRenderTarget* target = nullptr;
-    Info info;
+    // A framebuffer of the renderer's own (an environment capture face) drawn instead of the target.
+    struct RawTarget {
+        GLuint framebuffer = 0;
+        int size = 0;
+    };
+    std::optional<RawTarget> rawTarget;
     std::uint64_t frameStamp = 0;
-    std::uint64_t renderCount = 0;
 
     // Per render call.
-    FrameLights lights;
+    gl::FrameLights lights;
     glm::mat4 viewMatrix{1.0f};
     glm::mat4 projectionMatrix{1.0f};
     const Scene* scene = nullptr;
     bool toOutput = true;
+    std::vector<Skeleton*> skeletons;
 
     WebGLRenderer* owner = nullptr;
 
@@ -124,8 +125,15 @@ public:
                                   : std::max(1, static_cast<int>(std::lround(height * pixelRatio)));
     }
 
+    int targetHeight() const {
+        return rawTarget ? rawTarget->size : target != nullptr ? target->height() : bufferHeight();
+    }
+
     void bindCurrentTarget() {
-        if (target != nullptr) {
+        if (rawTarget) {
+            state.bindFramebuffer(GL_FRAMEBUFFER, rawTarget->framebuffer);
+            state.viewport(0, 0, rawTarget->size, rawTarget->size);
+        } else if (target != nullptr) {
             const auto buffers = resources.target(*target);
             state.bindFramebuffer(GL_FRAMEBUFFER, buffers.drawFramebuffer);
             state.viewport(0, 0, buffers.width, buffers.height);
@@ -141,9 +149,9 @@ public:
         GLbitfield bits = 0;
         if (color) {
             // sRGB render targets encode in hardware; only the output is encoded here.
-            const bool encode = target == nullptr && owner->outputColorSpace == ColorSpace::SRGB;
+            const bool encode = toOutputNow() && owner->outputColorSpace == ColorSpace::SRGB;
             glm::vec3 rgb = encode ? srgb(c) : c.vec();
-            const float a = target == nullptr && !parameters.alpha ? 1.0f : alpha;
+            const float a = toOutputNow() && !parameters.alpha ? 1.0f : alpha;
             rgb *= a; // the output holds premultiplied colour
             state.colorMask(true);
             state.clearColor(rgb.r, rgb.g, rgb.b, a);
@@ -159,22 +167,30 @@ public:
         api().Clear(bits);
     }
 
-    Program& program(const ProgramParameters& p) {
-        const std::string key = p.key();
-        auto it = programs.find(key);
-        if (it != programs.end()) {
-            return *it->second;
+    bool toOutputNow() const { return target == nullptr && !rawTarget; }
+
+    // The prefiltered environment a standard material is lit by, with its intensity.
+    std::pair<const gl::EnvironmentMaps::Map*, float> environmentFor(const Material& material) {
+        if (material.type() != MaterialType::MeshStandard) {
+            return {nullptr, 1.0f};
         }
-        auto created = std::make_unique<Program>(p);
-        state.forgetProgram();
-        Program& result = *created;
-        programs.emplace(key, std::move(created));
-        return result;
+        const auto& standard = static_cast<const MeshStandardMaterial&>(material);
+        if (standard.envMap) {
+            return {environments.get(context, standard.envMap), standard.envMapIntensity};
+        }
+        if (scene != nullptr && scene->environment) {
+            return {environments.get(context, scene->environment), scene->environmentIntensity};
+        }
+        return {nullptr, 1.0f};
     }
 
-    ProgramParameters parametersFor(const Drawable& object, const Material& material) const {
+    ProgramParameters parametersFor(const RenderItem& item) const {
+        const Drawable& object = *item.object;
+        const Material& material = *item.material;
         ProgramParameters p;
         gl::describeMaterial(material, *object.geometry, p);
+        p.skinning = gl::usesSkinning(object);
+        p.envMap = item.environment != nullptr;
         if (material.fog && scene != nullptr && scene->fog) {
             p.fog = scene->fog->kind == Fog::Kind::Linear ? 1 : 2;
         }
@@ -197,13 +213,14 @@ public:
 
     void collect(Object3D& root, const Frustum& frustum, std::vector<RenderItem>& opaque,
                  std::vector<RenderItem>& transparent) {
-        lights = FrameLights{};
+        lights = gl::FrameLights{};
+        skeletons.clear();
         std::vector<DirectionalLight*> plainDirectional;
         root.traverseVisible([&](Object3D& node) {
             switch (node.type()) {
             case ObjectType::AmbientLight: {
                 auto& light = static_cast<AmbientLight&>(node);
-                lights.ambient += light.color.vec() * light.intensity * kLightScale;
+                lights.ambient += light.color.vec() * light.intensity * gl::kLightScale;
                 return;
             }
             case ObjectType::HemisphereLight:
@@ -214,7 +231,8 @@ public:
                 if (light->target().parent() == nullptr) {
                     light->target().updateMatrixWorld();
                 }
-                if (light->castShadow && owner->shadowMap.enabled) {
+                if (light->castShadow && owner->shadowMap.enabled &&
+                    static_cast<int>(lights.directional.size()) < gl::kMaxShadows) {
                     lights.directional.push_back(light);
                 } else {
                     plainDirectional.push_back(light);
@@ -233,6 +251,7 @@ public:
                 return;
             }
             case ObjectType::Mesh:
+            case ObjectType::SkinnedMesh:
             case ObjectType::Points:
             case ObjectType::Line:
             case ObjectType::LineSegments:
@@ -245,9 +264,16 @@ public:
                 !object.geometry->hasAttribute("position")) {
                 return;
             }
+            if (gl::usesSkinning(object)) {
+                // Once per frame, whichever mesh or pass needs the skeleton first.
+                Skeleton* skeleton = static_cast<SkinnedMesh&>(object).skeleton.get();
+                if (std::find(skeletons.begin(), skeletons.end(), skeleton) == skeletons.end()) {
+                    skeleton->update();
+                    skeletons.push_back(skeleton);
+                }
+            }
             if (object.frustumCulled &&
-                !frustum.intersectsSphere(
-                    object.geometry->boundingSphere().transformed(object.matrixWorld()))) {
+                !frustum.intersectsSphere(cullingSphere(object).transformed(object.matrixWorld()))) {
                 return;
             }
             const glm::vec4 viewPosition = viewMatrix * object.matrixWorld()[3];
@@ -262,6 +288,7 @@ public:
                     return;
                 }
                 RenderItem item{&object, material, start, end - start, z, false};
+                std::tie(item.environment, item.environmentIntensity) = environmentFor(*material);
                 if (material->transparent) {
                     if (material->side == Side::Double) {
                         item.backPass = true;
@@ -292,140 +319,6 @@ public:
                                   plainDirectional.end());
     }
 
-    void renderShadows(Object3D& root) {
-        for (auto& [id, map] : shadowMaps) {
-            map.used = false;
-        }
-        if (lights.directionalShadows == 0) {
-            std::erase_if(shadowMaps, [](const auto& e) { return !e.second.used; });
-            return;
-        }
-        const bool update = owner->shadowMap.autoUpdate || owner->shadowMap.needsUpdate;
-        owner->shadowMap.needsUpdate = false;
-        ProgramParameters depthParameters;
-        depthParameters.kind = ProgramParameters::Kind::Depth;
-        Program& depth = program(depthParameters);
-        const int filter = owner->shadowMap.type == ShadowMapType::Basic ? GL_NEAREST : GL_LINEAR;
-        for (int i = 0; i < lights.directionalShadows; ++i) {
-            DirectionalLight& light = *lights.directional[static_cast<std::size_t>(i)];
-            ShadowMap& map = shadowMaps[light.id()];
-            map.used = true;
-            const glm::ivec2 size = glm::max(light.shadow.mapSize, glm::ivec2(1));
-            const gl::Api& g = api();
-            if (!map.depth || map.size != size) {
-                map.depth = gl::TextureName(gl::genTexture());
-                state.bindTexture(gl::GlState::kTextureUnits - 1, GL_TEXTURE_2D, map.depth.get());
-                g.TexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size.x, size.y);
-                g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-                g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-                g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-                map.framebuffer = gl::Framebuffer(gl::genFramebuffer());
-                state.bindFramebuffer(GL_FRAMEBUFFER, map.framebuffer.get());
-                g.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D,
-                                       map.depth.get(), 0);
-                const GLenum none = GL_NONE;
-                g.DrawBuffers(1, &none);
-                g.ReadBuffer(GL_NONE);
-                map.size = size;
-                map.filter = -1;
-            }
-            if (map.filter != filter) {
-                state.bindTexture(gl::GlState::kTextureUnits - 1, GL_TEXTURE_2D, map.depth.get());
-                g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-                g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-                map.filter = filter;
-            }
-            OrthographicCamera& camera = light.shadow.camera;
-            camera.position = light.getWorldPosition();
-            camera.lookAt(light.target().getWorldPosition());
-            camera.updateMatrixWorld();
-            const glm::mat4 viewProjection =
-                camera.projectionMatrix() * camera.matrixWorldInverse();
-            const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f,
-                                 1.0f);
-            map.matrix = bias * viewProjection;
-            if (!update) {
-                continue;
-            }
-            state.bindFramebuffer(GL_FRAMEBUFFER, map.framebuffer.get());
-            state.viewport(0, 0, size.x, size.y);
-            state.setEnabled(GL_SCISSOR_TEST, false);
-            state.depthMask(true);
-            api().Clear(GL_DEPTH_BUFFER_BIT);
-            state.useProgram(depth.name());
-            depth.set("lightViewProjection", viewProjection);
-            state.setEnabled(GL_DEPTH_TEST, true);
-            state.depthFunc(GL_LEQUAL);
-            state.colorMask(false);
-            state.blending(0);
-            state.polygonOffset(false, 0, 0);
-            const Frustum frustum = Frustum::fromMatrix(viewProjection);
-            root.traverseVisible([&](Object3D& node) {
-                if (node.type() != ObjectType::Mesh || !node.castShadow) {
-                    return;
-                }
-                auto& object = static_cast<Drawable&>(node);
-                if (!object.geometry || object.materials.empty() ||
-                    !object.geometry->hasAttribute("position")) {
-                    return;
-                }
-                if (object.frustumCulled &&
-                    !frustum.intersectsSphere(
-                        object.geometry->boundingSphere().transformed(object.matrixWorld()))) {
-                    return;
-                }
-                const Material& material = *object.materials.front();
-                if (!material.visible) {
-                    return;
-                }
-                Side side = material.side == Side::Front  ? Side::Back
-                            : material.side == Side::Back ? Side::Front
-                                                          : Side::Double;
-                if (material.shadowSide) {
-                    side = *material.shadowSide;
-                }
-                applySide(side, object.matrixWorld());
-                depth.set("modelMatrix", object.matrixWorld());
-                resources.bindGeometry(object.geometry);
-                drawElements(object, GL_TRIANGLES, 0, object.geometry->elementCount());
-            });
-        }
-        std::erase_if(shadowMaps, [](const auto& e) { return !e.second.used; });
-    }
-
-    void applySide(Side side, const glm::mat4& world) {
-        const bool mirrored = glm::determinant(glm::mat3(world)) < 0.0f;
-        state.frontFace(mirrored ? GL_CW : GL_CCW);
-        if (side == Side::Double) {
-            state.setEnabled(GL_CULL_FACE, false);
-        } else {
-            state.setEnabled(GL_CULL_FACE, true);
-            state.cullFace(side == Side::Front ? GL_BACK : GL_FRONT);
-        }
-    }
-
-    void drawElements(const Drawable& object, GLenum mode, int start, int count) {
-        const auto& geometry = *object.geometry;
-        if (count <= 0) {
-            return;
-        }
-        if (geometry.index()) {
-            api().DrawElements(
-                mode, count, GL_UNSIGNED_INT,
-                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(start) * 4));
-        } else {
-            api().DrawArrays(mode, start, count);
-        }
-        ++info.drawCalls;
-        if (mode == GL_TRIANGLES)
-            info.triangles += count / 3;
-        else if (mode == GL_POINTS)
-            info.points += count;
-        else
-            info.lines += count;
-    }
-
     void setFrameUniforms(Program& p) {
         if (p.frameStamp == frameStamp) {
             return;
@@ -433,8 +326,8 @@ public:
         p.frameStamp = frameStamp;
         p.set("projectionMatrix", projectionMatrix);
         p.set("toneMappingExposure", owner->toneMappingExposure);
-        p.set("pointScale",
-              static_cast<float>(target != nullptr ? target->height() : bufferHeight()) * 0.5f);
+        p.set("pointScale", static_cast<float>(targetHeight()) * 0.5f);
+        p.set("viewToWorld", glm::inverse(glm::mat3(viewMatrix)));
         if (scene != nullptr && scene->fog) {
             const Fog& fog = *scene->fog;
             const bool encode = toOutput && owner->outputColorSpace == ColorSpace::SRGB;
@@ -443,60 +336,19 @@ public:
             p.set("fogFar", fog.far);
             p.set("fogDensity", fog.density);
         }
-        p.set("ambientLightColor", lights.ambient);
-        const glm::mat3 viewRotation(viewMatrix);
-        for (std::size_t i = 0; i < lights.directional.size(); ++i) {
-            const DirectionalLight& light = *lights.directional[i];
-            const std::string base = "directionalLights[" + std::to_string(i) + "].";
-            p.set(base + "direction", glm::normalize(viewRotation * -light.direction()));
-            p.set(base + "color", light.color.vec() * light.intensity * kLightScale);
-        }
-        for (std::size_t i = 0; i < lights.points.size(); ++i) {
-            const PointLight& light = *lights.points[i];
-            const std::string base = "pointLights[" + std::to_string(i) + "].";
-            p.set(base + "position",
-                  glm::vec3(viewMatrix * glm::vec4(light.getWorldPosition(), 1.0f)));
-            p.set(base + "color", light.color.vec() * light.intensity * kLightScale);
-            p.set(base + "distance", light.distance);
-            p.set(base + "decay", light.decay);
-        }
-        for (std::size_t i = 0; i < lights.spots.size(); ++i) {
-            const SpotLight& light = *lights.spots[i];
-            const std::string base = "spotLights[" + std::to_string(i) + "].";
-            glm::vec3 direction = light.getWorldPosition() - light.target().getWorldPosition();
-            direction = glm::dot(direction, direction) > 0.0f ? glm::normalize(direction)
-                                                              : glm::vec3(0, 1, 0);
-            p.set(base + "position",
-                  glm::vec3(viewMatrix * glm::vec4(light.getWorldPosition(), 1.0f)));
-            p.set(base + "direction", glm::normalize(viewRotation * direction));
-            p.set(base + "color", light.color.vec() * light.intensity * kLightScale);
-            p.set(base + "distance", light.distance);
-            p.set(base + "decay", light.decay);
-            p.set(base + "coneCos", std::cos(light.angle));
-            p.set(base + "penumbraCos", std::cos(light.angle * (1.0f - light.penumbra)));
-        }
-        for (std::size_t i = 0; i < lights.hemispheres.size(); ++i) {
-            const HemisphereLight& light = *lights.hemispheres[i];
-            const std::string base = "hemisphereLights[" + std::to_string(i) + "].";
-            glm::vec3 up = light.getWorldPosition();
-            up = glm::dot(up, up) > 0.0f ? glm::normalize(up) : glm::vec3(0, 1, 0);
-            p.set(base + "direction", glm::normalize(viewRotation * up));
-            p.set(base + "skyColor", light.color.vec() * light.intensity * kLightScale);
-            p.set(base + "groundColor", light.groundColor.vec() * light.intensity * kLightScale);
-        }
+        gl::setLightUniforms(p, lights, viewMatrix);
         for (int i = 0; i < lights.directionalShadows; ++i) {
             const DirectionalLight& light = *lights.directional[static_cast<std::size_t>(i)];
-            auto it = shadowMaps.find(light.id());
-            if (it == shadowMaps.end()) {
+            const gl::ShadowMaps::Map* map = shadowMaps.find(light.id());
+            if (map == nullptr) {
                 continue;
             }
             const std::string index = "[" + std::to_string(i) + "]";
-            p.set("directionalShadowMatrix" + index, it->second.matrix);
+            p.set("directionalShadowMatrix" + index, map->matrix);
             p.set("directionalShadowNormalBias" + index, light.shadow.normalBias);
             p.set("directionalShadowParams" + index,
-                  glm::vec4(light.shadow.bias, light.shadow.radius,
-                            static_cast<float>(it->second.size.x),
-                            static_cast<float>(it->second.size.y)));
+                  glm::vec4(light.shadow.bias, light.shadow.radius, static_cast<float>(map->size.x),
+                            static_cast<float>(map->size.y)));
         }
     }
 
@@ -509,7 +361,7 @@ public:
     void draw(const RenderItem& item) {
         Drawable& object = *item.object;
         const Material& material = *item.material;
-        Program& p = program(parametersFor(object, material));
+        Program& p = context.program(parametersFor(item));
         state.useProgram(p.name());
         setFrameUniforms(p);
         gl::applyMaterial(
@@ -519,6 +371,13 @@ public:
         p.set("modelMatrix", object.matrixWorld());
         p.set("modelViewMatrix", modelView);
         p.set("normalMatrix", glm::inverseTranspose(glm::mat3(modelView)));
+        context.bindSkinning(p, object);
+        if (const gl::EnvironmentMaps::Map* environment = item.environment) {
+            state.bindTexture(gl::kEnvMapUnit, GL_TEXTURE_CUBE_MAP, environment->cube.get());
+            p.set("envMapIntensity", item.environmentIntensity);
+            p.set("envMapMaxMip", static_cast<float>(environment->maxMip));
+            p.set("envMapIrradiance", environment->irradiance.data(), 9);
+        }
 
         state.setEnabled(GL_DEPTH_TEST, material.depthTest);
         state.depthFunc(GL_LEQUAL);
@@ -536,21 +395,21 @@ public:
         }
         const GLenum mode = drawMode(object.type());
         if (mode == GL_TRIANGLES) {
-            applySide(side, object.matrixWorld());
+            context.applySide(side, object.matrixWorld());
         } else {
             state.setEnabled(GL_CULL_FACE, false);
         }
         resources.bindGeometry(object.geometry);
-        drawElements(object, mode, item.start, item.count);
+        context.drawElements(object, mode, item.start, item.count);
     }
 
     void render(Scene& s, Camera& camera) {
-        ++renderCount;
         ++frameStamp;
-        info.drawCalls = info.triangles = info.points = info.lines = 0;
+        gl::RenderContext::resetCounters(context.info);
         resources.collectGarbage();
+        environments.collectGarbage();
         scene = &s;
-        toOutput = target == nullptr;
+        toOutput = toOutputNow();
         s.updateMatrixWorld();
         if (camera.parent() == nullptr) {
             camera.updateMatrixWorld();
@@ -559,8 +418,8 @@ public:
         projectionMatrix = camera.projectionMatrix();
         std::vector<RenderItem> opaque, transparent;
         collect(s, Frustum::fromMatrix(projectionMatrix * viewMatrix), opaque, transparent);
-        if (owner->shadowMap.enabled) {
-            renderShadows(s);
+        if (owner->shadowMap.enabled && lights.directionalShadows > 0) {
+            shadowMaps.render(context, s, lights, owner->shadowMap);
         } else {
             shadowMaps.clear();
         }
@@ -571,9 +430,9 @@ public:
             clear(true, true, true, clearColor, clearAlpha);
         }
         for (int i = 0; i < lights.directionalShadows; ++i) {
-            auto it = shadowMaps.find(lights.directional[static_cast<std::size_t>(i)]->id());
-            if (it != shadowMaps.end()) {
-                state.bindTexture(kFirstShadowUnit + i, GL_TEXTURE_2D, it->second.depth.get());
+            if (const auto* map =
+                    shadowMaps.find(lights.directional[static_cast<std::size_t>(i)]->id())) {
+                state.bindTexture(gl::kFirstShadowUnit + i, GL_TEXTURE_2D, map->depth.get());
             }
         }
         if (owner->sortObjects) {
@@ -605,9 +464,51 @@ public:
         state.depthMask(true);
         state.colorMask(true);
         scene = nullptr;
-        info.programs = static_cast<int>(programs.size());
-        info.geometries = resources.geometryCount();
-        info.textures = resources.textureCount();
+        context.info.programs = context.programCount();
+        context.info.geometries = resources.geometryCount();
+        context.info.textures = resources.textureCount();
+        context.info.environments = environments.count();
+    }
+
+    std::shared_ptr<Texture> prefilterScene(Scene& s, int size, float near, float far,
+                                            const glm::vec3& position) {
+        gl::EnvironmentMaps::Capture capture = environments.makeCapture(context, size);
+        // The faces as GL lays them out: +x, -x, +y, -y, +z, -z, each seen with its own up.
+        static const glm::vec3 looks[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                           {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+        static const glm::vec3 ups[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1},
+                                         {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
+        PerspectiveCamera camera(90.0f, 1.0f, near, far);
+        const Color savedColor = clearColor;
+        const float savedAlpha = clearAlpha;
+        const bool savedAutoClear = owner->autoClear;
+        clearColor = Color(0.0f, 0.0f, 0.0f);
+        clearAlpha = 1.0f;
+        owner->autoClear = true;
+        for (int face = 0; face < 6; ++face) {
+            camera.up = ups[face];
+            camera.position = position;
+            camera.lookAt(position + looks[face]);
+            camera.updateMatrixWorld();
+            environments.bindFace(context, capture, face);
+            rawTarget = RawTarget{capture.framebuffer.get(), size};
+            try {
+                render(s, camera);
+            } catch (...) {
+                rawTarget.reset();
+                clearColor = savedColor;
+                clearAlpha = savedAlpha;
+                owner->autoClear = savedAutoClear;
+                throw;
+            }
+        }
+        rawTarget.reset();
+        clearColor = savedColor;
+        clearAlpha = savedAlpha;
+        owner->autoClear = savedAutoClear;
+        std::shared_ptr<Texture> result = environments.prefilter(context, capture);
+        bindCurrentTarget();
+        return result;
     }
 };
 
@@ -677,6 +578,18 @@ void WebGLRenderer::clear(bool color, bool depth, bool stencil) {
     _impl->clear(color, depth, stencil, _impl->clearColor, _impl->clearAlpha);
 }
 
+std::shared_ptr<Texture> WebGLRenderer::prefilterScene(Scene& scene, int size, float near,
+                                                       float far, const glm::vec3& position) {
+    return _impl->prefilterScene(scene, size, near, far, position);
+}
+
+std::shared_ptr<Texture>
+WebGLRenderer::prefilterEquirectangular(const std::shared_ptr<Texture>& image) {
+    std::shared_ptr<Texture> result = _impl->environments.fromEquirectangular(_impl->context, image);
+    _impl->bindCurrentTarget();
+    return result;
+}
+
 void WebGLRenderer::setRenderTarget(WebGLRenderTarget* target) {
     _impl->target = target;
     _impl->bindCurrentTarget();
@@ -706,8 +619,22 @@ std::vector<std::uint8_t> WebGLRenderer::readPixels(int x, int y, int width, int
     return pixels;
 }
 
+std::vector<float> WebGLRenderer::readFloatPixels(int x, int y, int width, int height) {
+    if (_impl->target == nullptr || _impl->target->type() == TextureDataType::UnsignedByte ||
+        width <= 0 || height <= 0) {
+        return {};
+    }
+    std::vector<float> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                              4);
+    _impl->state.bindFramebuffer(GL_READ_FRAMEBUFFER,
+                                 _impl->resources.target(*_impl->target).resolveFramebuffer);
+    api().PixelStorei(GL_PACK_ALIGNMENT, 4);
+    api().ReadPixels(x, y, width, height, GL_RGBA, GL_FLOAT, pixels.data());
+    return pixels;
+}
+
 const WebGLRenderer::Info& WebGLRenderer::info() const {
-    return _impl->info;
+    return _impl->context.info;
 }
 
 void WebGLRenderer::resetState() {
@@ -730,8 +657,9 @@ void WebGLRenderer::dispose() {
     if (!_impl) {
         return;
     }
-    _impl->programs.clear();
+    _impl->context.clearPrograms();
     _impl->shadowMaps.clear();
+    _impl->environments.clear();
     _impl->resources.clear();
     _impl->state.reset();
 }

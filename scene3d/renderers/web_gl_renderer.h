@@ -4,6 +4,8 @@
 #include "scene3d/renderers/renderer_state.h"
 #include "scene3d/textures/texture.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -41,12 +43,16 @@ public:
 
     struct Info {
         int drawCalls = 0;
+        // Shadow maps drawn in the last frame (unchanged ones are kept).
+        int shadowMapUpdates = 0;
         int triangles = 0;
         int points = 0;
         int lines = 0;
         int programs = 0;
         int geometries = 0;
         int textures = 0;
+        // Prefiltered environment maps held.
+        int environments = 0;
     };
 
     // Throws std::runtime_error when the GL entry points cannot be loaded.
@@ -87,6 +93,9 @@ public:
     void render(Scene& scene, Camera& camera);
     // RGBA8 rows bottom first, as GL reads them, from the current target.
     std::vector<std::uint8_t> readPixels(int x, int y, int width, int height);
+    // Linear RGBA floats, rows bottom first, from the current render target
+    // (one of type HalfFloat or Float); empty otherwise.
+    std::vector<float> readFloatPixels(int x, int y, int width, int height);
 
     const Info& info() const;
 
@@ -101,6 +110,13 @@ public:
     void dispose();
 
 private:
+    friend class PMREMGenerator;
+    // Draws the scene from `position` into the six faces of a half-float cube
+    // and prefilters it; throws std::runtime_error when that cannot be done.
+    std::shared_ptr<Texture> prefilterScene(Scene& scene, int size, float near, float far,
+                                            const glm::vec3& position);
+    std::shared_ptr<Texture> prefilterEquirectangular(const std::shared_ptr<Texture>& image);
+
     class Impl;
     std::unique_ptr<Impl> _impl;
 };

@@ -130,6 +130,32 @@ TEST(Object3DTest, DirectionalLightPointsAtItsTarget) {
     expectNear(light->direction(), {1, 0, 0});
 }
 
+// What a model copy with fresh identities is made of: geometry, material and
+// texture copies that stand apart from their sources.
+TEST(Object3DTest, GeometryTextureAndMaterialCopiesHaveTheirOwnIdentity) {
+    auto geometry = std::make_shared<BoxGeometry>(1, 2, 3);
+    const auto geometryCopy = geometry->clone();
+    EXPECT_NE(geometryCopy->id(), geometry->id());
+    EXPECT_EQ(geometryCopy->elementCount(), geometry->elementCount());
+    EXPECT_EQ(geometryCopy->groups.size(), 6u);
+    geometryCopy->translate(5, 0, 0);
+    EXPECT_FLOAT_EQ(geometry->boundingBox().max.x, 0.5f) << "positions are the copy's own";
+
+    auto texture = Texture::fromRgba(1, 1, {1, 2, 3, 4});
+    texture->wrapS = Wrapping::Repeat;
+    const auto textureCopy = texture->clone();
+    EXPECT_NE(textureCopy->id(), texture->id());
+    EXPECT_EQ(textureCopy->data(), texture->data());
+    EXPECT_EQ(textureCopy->wrapS, Wrapping::Repeat);
+    EXPECT_GT(textureCopy->version(), texture->version()) << "marked for upload";
+
+    auto material = std::make_shared<MeshBasicMaterial>();
+    material->map = texture;
+    auto materialCopy = std::static_pointer_cast<MeshBasicMaterial>(material->clone());
+    EXPECT_NE(materialCopy->id(), material->id());
+    EXPECT_EQ(materialCopy->map, texture) << "a material copy shares its textures";
+}
+
 TEST(ColorTest, HexIsSrgbAndRoundTrips) {
     const Color c(0x336699u);
     EXPECT_NEAR(c.r, 0.0331f, 1e-3f);

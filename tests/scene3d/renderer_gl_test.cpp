@@ -1,4 +1,4 @@
-#include "gl_test_context.h"
+#include "renderer_gl_fixture.h"
 
 #include "scene3d/cameras/orthographic_camera.h"
 #include "scene3d/cameras/perspective_camera.h"
@@ -32,71 +32,6 @@
 
 namespace scene3d {
 namespace {
-
-using testing::pixelAt;
-
-constexpr int kSize = 64;
-
-MATCHER_P2(NearColor, expected, tolerance, "") {
-    for (int i = 0; i < 4; ++i) {
-        if (std::abs(arg[i] - expected[i]) > tolerance) {
-            *result_listener << "got (" << arg.r << ", " << arg.g << ", " << arg.b << ", " << arg.a
-                             << ")";
-            return false;
-        }
-    }
-    return true;
-}
-
-// A renderer drawing into a view framebuffer, as a 3D surface does, with an
-// orthographic camera looking down -z at a 2 x 2 square.
-class RendererGlTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_NE(testing::glContext(), nullptr);
-        ASSERT_TRUE(testing::glContext()->makeCurrent());
-        _surface = SurfaceFramebuffer::create(kSize, kSize);
-        ASSERT_NE(_surface, nullptr);
-        _renderer = std::make_unique<WebGLRenderer>();
-        _renderer->setSize(kSize, kSize);
-        _renderer->setOutputFramebuffer(_surface->framebuffer());
-        _renderer->setClearColor(Color(0x000000u), 1.0f);
-        camera.position = {0, 0, 5};
-        camera.updateMatrixWorld();
-    }
-
-    // Top-left-first pixels of the last frame.
-    std::vector<std::uint8_t> frame() {
-        std::vector<std::uint8_t> pixels(kSize * kSize * 4);
-        _surface->readNow(pixels.data(), kSize * 4);
-        return pixels;
-    }
-    glm::ivec4 pixel(const std::vector<std::uint8_t>& pixels, int x, int y) const {
-        const std::size_t at =
-            (static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4;
-        return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
-    }
-    glm::ivec4 renderCenter() {
-        _renderer->render(scene, camera);
-        return pixel(frame(), kSize / 2, kSize / 2);
-    }
-    Mesh* addPlane(std::shared_ptr<Material> material, float z = 0.0f, float size = 2.0f) {
-        auto mesh = std::make_unique<Mesh>(std::make_shared<PlaneGeometry>(size, size),
-                                           std::move(material));
-        mesh->position.z = z;
-        return scene.add(std::move(mesh));
-    }
-    static std::shared_ptr<MeshLambertMaterial> whiteLambert() {
-        auto material = std::make_shared<MeshLambertMaterial>();
-        material->color = Color(0xFFFFFFu);
-        return material;
-    }
-
-    Scene scene;
-    OrthographicCamera camera{-1, 1, 1, -1, 0.1f, 100.0f};
-    std::unique_ptr<SurfaceFramebuffer> _surface;
-    std::unique_ptr<WebGLRenderer> _renderer;
-};
 
 TEST_F(RendererGlTest, ClearsToTheClearColourAndPremultipliedAlpha) {
     _renderer->setClearColor(Color(0x336699u), 1.0f);
@@ -282,6 +217,55 @@ INSTANTIATE_TEST_SUITE_P(
                       ShadowCase{"casterDoesNotCast", true, false, true, false},
                       ShadowCase{"groundDoesNotReceive", true, true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The map is kept while nothing it shows changes; anything that moves a
+// caster, the light or its camera draws it again.
+TEST_F(RendererGlTest, ShadowMapIsDrawnAgainOnlyWhenWhatItShowsChanges) {
+    _renderer->shadowMap.enabled = true;
+    auto ground = std::make_unique<Mesh>(std::make_shared<PlaneGeometry>(4, 4), whiteLambert());
+    ground->receiveShadow = true;
+    scene.add(std::move(ground));
+    auto box =
+        std::make_unique<Mesh>(std::make_shared<BoxGeometry>(0.4f, 0.4f, 0.4f), whiteLambert());
+    box->position = {0.6f, 0.0f, 0.6f};
+    box->castShadow = true;
+    Mesh* caster = scene.add(std::move(box));
+    auto light = std::make_unique<DirectionalLight>(Color(0xFFFFFFu), 1.0f);
+    light->position = {5, 0, 5};
+    light->castShadow = true;
+    light->shadow.camera.left = light->shadow.camera.bottom = -3.0f;
+    light->shadow.camera.right = light->shadow.camera.top = 3.0f;
+    light->shadow.camera.far = 20.0f;
+    light->shadow.updateCamera();
+    DirectionalLight* sun = scene.add(std::move(light));
+    auto updatesAfterAFrame = [&] {
+        _renderer->render(scene, camera);
+        return _renderer->info().shadowMapUpdates;
+    };
+    EXPECT_EQ(updatesAfterAFrame(), 1);
+    EXPECT_EQ(updatesAfterAFrame(), 0) << "nothing changed";
+    const glm::ivec4 shadowed = renderCenter();
+    EXPECT_THAT(shadowed, NearColor(glm::ivec4(0, 0, 0, 255), 2)) << "the kept map still shadows";
+
+    caster->position.y = 0.1f;
+    EXPECT_EQ(updatesAfterAFrame(), 1) << "caster moved";
+    caster->geometry->attribute("position")->needsUpdate();
+    EXPECT_EQ(updatesAfterAFrame(), 1) << "caster's geometry edited";
+    caster->visible = false;
+    EXPECT_EQ(updatesAfterAFrame(), 1) << "caster hidden";
+    EXPECT_THAT(renderCenter(), NearColor(glm::ivec4(180, 180, 180, 255), 80)) << "lit again";
+    caster->visible = true;
+    sun->position = {5, 0.5f, 5};
+    EXPECT_EQ(updatesAfterAFrame(), 1) << "light moved";
+    EXPECT_EQ(updatesAfterAFrame(), 0);
+
+    _renderer->shadowMap.autoUpdate = false;
+    caster->position.y = 0.3f;
+    EXPECT_EQ(updatesAfterAFrame(), 0) << "frozen";
+    _renderer->shadowMap.needsUpdate = true;
+    EXPECT_EQ(updatesAfterAFrame(), 1) << "asked for once";
+    EXPECT_EQ(updatesAfterAFrame(), 0);
+}
 
 std::shared_ptr<MeshBasicMaterial> basic(std::uint32_t hex) {
     auto material = std::make_shared<MeshBasicMaterial>();

@@ -1,7 +1,10 @@
 // Writes the application assets into a folder: every sound effect, the
-// logo, the coin faces and the coin room model. The output depends only on this code, so builds are reproducible.
+// logo, the coin faces, the coin room model, the die models and the dice room
+// backdrops. The output depends only on this code, so builds are reproducible.
 #include "coin_faces.h"
 #include "coin_room.h"
+#include "dice_backdrops.h"
+#include "dice_models.h"
 #include "logo.h"
 #include "mp3_writer.h"
 #include "sounds.h"
@@ -11,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageWriter>
 
 #include <cstdio>
 #include <cstring>
@@ -77,5 +81,22 @@ int main(int argc, char** argv) {
     ok &= writeIfChanged(out.filePath(QStringLiteral("tails.png")), tails);
     ok &= writeIfChanged(out.filePath(QStringLiteral("coin3d/velmora_coin_room_v14.glb")),
                          assetgen::buildCoinRoomGlb(heads, tails, stars));
+    for (const auto& model : assetgen::dieModels()) {
+        ok &= writeIfChanged(out.filePath(QString::fromStdString(model.path)), model.bytes);
+    }
+    for (const auto& backdrop : assetgen::diceBackdrops()) {
+        QByteArray webp;
+        QBuffer sink(&webp);
+        sink.open(QIODevice::WriteOnly);
+        QImageWriter writer(&sink, "webp");
+        // 100 is lossless: the same bytes on every build.
+        writer.setQuality(100);
+        if (!writer.write(backdrop.image)) {
+            std::fprintf(stderr, "assetgen: cannot encode %s: %s\n", backdrop.path.c_str(),
+                         qPrintable(writer.errorString()));
+            return 1;
+        }
+        ok &= writeIfChanged(out.filePath(QString::fromStdString(backdrop.path)), webp);
+    }
     return ok ? 0 : 1;
 }

@@ -28,9 +28,10 @@ inline double easeOutQuart(double x) {
     return 1.0 - inv * inv * inv * inv;
 }
 
-// The CSS ease-in-out bezier (0.42, 0, 0.58, 1), solved for x by bisection:
-// monotone, so 24 halvings leave an error far below a pixel.
-inline double easeInOut(double x) {
+// A cubic Bezier timing curve from (0, 0) to (1, 1) with control points
+// (x1, y1) and (x2, y2), solved for x by bisection: monotone in x, so 24
+// halvings leave an error far below a pixel.
+inline double cubicBezierEase(double x, double x1, double y1, double x2, double y2) {
     x = clamp01(x);
     const auto bezier = [](double a1, double a2, double t) {
         const double inv = 1.0 - t;
@@ -41,14 +42,17 @@ inline double easeInOut(double x) {
     double t = x;
     for (int i = 0; i < 24; ++i) {
         t = 0.5 * (lo + hi);
-        if (bezier(0.42, 0.58, t) < x) {
+        if (bezier(x1, x2, t) < x) {
             lo = t;
         } else {
             hi = t;
         }
     }
-    return bezier(0.0, 1.0, t);
+    return bezier(y1, y2, t);
 }
+
+// The CSS ease-in-out bezier (0.42, 0, 0.58, 1).
+inline double easeInOut(double x) { return cubicBezierEase(x, 0.42, 0.0, 0.58, 1.0); }
 
 // Gaussian cumulative distribution, used for the analytic profile of a blurred stroke.
 inline double normalCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }

@@ -41,6 +41,8 @@ std::string ProgramParameters::key() const {
         k += ',';
     };
     add(static_cast<int>(kind));
+    add(skinning);
+    add(envMap);
     add(map);
     add(alphaMap);
     add(emissiveMap);
@@ -66,9 +68,10 @@ std::string ProgramParameters::key() const {
     return k;
 }
 
-Program::Program(const ProgramParameters& parameters) : _id(g_nextProgramId++) {
+Program::Program(const ProgramParameters& parameters) : Program(buildShaderSource(parameters)) {}
+
+Program::Program(const ShaderSource& source) : _id(g_nextProgramId++) {
     const Api& g = api();
-    const ShaderSource source = buildShaderSource(parameters);
     GLuint vertex = compile(GL_VERTEX_SHADER, source.vertex);
     GLuint fragment = 0;
     try {
@@ -84,6 +87,8 @@ Program::Program(const ProgramParameters& parameters) : _id(g_nextProgramId++) {
     g.BindAttribLocation(_program.get(), kNormal, "normal");
     g.BindAttribLocation(_program.get(), kUv, "uv");
     g.BindAttribLocation(_program.get(), kColor, "color");
+    g.BindAttribLocation(_program.get(), kSkinIndex, "skinIndex");
+    g.BindAttribLocation(_program.get(), kSkinWeight, "skinWeight");
     g.LinkProgram(_program.get());
     g.DeleteShader(vertex);
     g.DeleteShader(fragment);
@@ -97,15 +102,12 @@ Program::Program(const ProgramParameters& parameters) : _id(g_nextProgramId++) {
         throw std::runtime_error("Shader program does not link: " + log);
     }
     g.UseProgram(_program.get());
-    // Fixed units by sampler role, so a texture stays bound across programs.
-    int unit = 0;
-    for (const std::string& sampler : source.samplers) {
+    for (const auto& [sampler, unit] : source.samplers) {
         const GLint at = location(sampler);
         if (at >= 0) {
             g.Uniform1i(at, unit);
             samplerUnits.emplace(sampler, unit);
         }
-        ++unit;
     }
 }
 

@@ -11,16 +11,43 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace scene3d::gl {
 
 // Fixed attribute slots shared by every program, so one vertex array per
 // geometry serves them all.
-enum AttributeLocation : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kColor = 3 };
+enum AttributeLocation : GLuint {
+    kPosition = 0,
+    kNormal = 1,
+    kUv = 2,
+    kColor = 3,
+    kSkinIndex = 4,
+    kSkinWeight = 5
+};
+
+// Fixed texture units by role, so a texture stays bound across programs.
+enum TextureUnit : int {
+    kMapUnit = 0,
+    kAlphaMapUnit = 1,
+    kEmissiveMapUnit = 2,
+    kNormalMapUnit = 3,
+    kMetalnessRoughnessMapUnit = 4,
+    kAoMapUnit = 5,
+    kFirstShadowUnit = 6, // one per shadow-casting directional light, up to kMaxShadows
+    kEnvMapUnit = 12,
+    kBoneTextureUnit = 13,
+    kPassSourceUnit = 14, // the source of the environment map passes
+    kUploadUnit = 15,     // uploads, so material bindings on the low units stay valid
+};
+constexpr int kMaxShadows = kEnvMapUnit - kFirstShadowUnit;
 
 // What decides a program's source: material kind, maps, lights, fog, output.
 struct ProgramParameters {
     enum class Kind { Basic, Lambert, Phong, Standard, Points, Line, Depth };
+    bool skinning = false;
+    bool envMap = false;
     Kind kind = Kind::Basic;
     bool map = false, alphaMap = false, emissiveMap = false, normalMap = false,
          metalnessRoughnessMap = false, aoMap = false;
@@ -47,6 +74,13 @@ struct ProgramParameters {
     std::string key() const;
 };
 
+struct ShaderSource {
+    std::string vertex;
+    std::string fragment;
+    // Sampler uniforms and their texture units.
+    std::vector<std::pair<std::string, int>> samplers;
+};
+
 struct StringHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -56,6 +90,7 @@ class Program {
 public:
     // Throws std::runtime_error with the compiler's log when the program does not build.
     explicit Program(const ProgramParameters& parameters);
+    explicit Program(const ShaderSource& source);
 
     GLuint name() const { return _program.get(); }
     std::uint64_t id() const { return _id; }
@@ -84,6 +119,10 @@ public:
     void set(std::string_view uniform, const glm::mat3& m) {
         if (GLint l = location(uniform); l >= 0)
             api().UniformMatrix3fv(l, 1, GL_FALSE, &m[0][0]);
+    }
+    void set(std::string_view uniform, const glm::vec3* v, int count) {
+        if (GLint l = location(uniform); l >= 0)
+            api().Uniform3fv(l, count, &v[0].x);
     }
     void set(std::string_view uniform, const glm::mat4& m) {
         if (GLint l = location(uniform); l >= 0)

@@ -1,10 +1,13 @@
 #include "scene3d/renderers/gl/gl_resources.h"
 
 #include "scene3d/core/buffer_geometry.h"
+#include "scene3d/objects/skeleton.h"
 #include "scene3d/renderers/gl/gl_program.h"
 #include "scene3d/renderers/web_gl_render_target.h"
 #include "scene3d/textures/texture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -21,6 +24,10 @@ GLuint attributeLocation(const std::string& name) {
         return kUv;
     if (name == "color")
         return kColor;
+    if (name == "skinIndex")
+        return kSkinIndex;
+    if (name == "skinWeight")
+        return kSkinWeight;
     return 0xFFFFFFFFu;
 }
 
@@ -29,6 +36,39 @@ bool usesMipmaps(TextureFilter filter) {
 }
 
 } // namespace
+
+TextureFormats textureFormats(const Texture& texture, bool linearFilter) {
+    const TextureFormat format = texture.format();
+    const GLenum layout = format == TextureFormat::RGBA ? GL_RGBA
+                          : format == TextureFormat::RG ? GL_RG
+                                                        : GL_RED;
+    switch (texture.type()) {
+    case TextureDataType::UnsignedByte:
+        if (format == TextureFormat::RGBA) {
+            return {texture.colorSpace == ColorSpace::SRGB ? GL_SRGB8_ALPHA8 : GL_RGBA8, layout,
+                    GL_UNSIGNED_BYTE};
+        }
+        return {format == TextureFormat::RG ? GL_RG8 : GL_R8, layout, GL_UNSIGNED_BYTE};
+    case TextureDataType::HalfFloat:
+        return {format == TextureFormat::RGBA ? GL_RGBA16F
+                : format == TextureFormat::RG ? GL_RG16F
+                                              : GL_R16F,
+                layout, GL_HALF_FLOAT};
+    case TextureDataType::Float:
+        // 32-bit floats cannot be filtered in OpenGL ES 3.0: filtered ones are stored as halves.
+        if (linearFilter) {
+            return {format == TextureFormat::RGBA ? GL_RGBA16F
+                    : format == TextureFormat::RG ? GL_RG16F
+                                                  : GL_R16F,
+                    layout, GL_FLOAT};
+        }
+        return {format == TextureFormat::RGBA ? GL_RGBA32F
+                : format == TextureFormat::RG ? GL_RG32F
+                                              : GL_R32F,
+                layout, GL_FLOAT};
+    }
+    return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+}
 
 GLint glFilter(int filter) {
     switch (static_cast<TextureFilter>(filter)) {
@@ -157,24 +197,31 @@ GLuint Resources::texture(const std::shared_ptr<Texture>& texture) {
     }
     gpu.source = texture;
     // Unit 15 is kept for uploads so material bindings on the low units stay valid.
-    _state.bindTexture(GlState::kTextureUnits - 1, GL_TEXTURE_2D, gpu.name.get());
+    _state.selectTexture(kUploadUnit, GL_TEXTURE_2D, gpu.name.get());
     const int width = texture->width(), height = texture->height();
     const std::vector<std::uint8_t>& data = texture->data();
     std::vector<std::uint8_t> flipped;
     const std::uint8_t* pixels = data.data();
     if (texture->flipY) {
         flipped.resize(data.size());
-        const std::size_t row = static_cast<std::size_t>(width) * 4;
+        const std::size_t row =
+            static_cast<std::size_t>(width) * static_cast<std::size_t>(texture->bytesPerTexel());
         for (int y = 0; y < height; ++y) {
             std::memcpy(flipped.data() + static_cast<std::size_t>(height - 1 - y) * row,
                         data.data() + static_cast<std::size_t>(y) * row, row);
         }
         pixels = flipped.data();
     }
-    g.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    const GLint internal = texture->colorSpace == ColorSpace::SRGB ? GL_SRGB8_ALPHA8 : GL_RGBA8;
-    g.TexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    const bool mipmaps = texture->generateMipmaps && usesMipmaps(texture->minFilter);
+    const bool linearFilter = texture->magFilter != TextureFilter::Nearest ||
+                              (texture->minFilter != TextureFilter::Nearest &&
+                               texture->minFilter != TextureFilter::NearestMipmapNearest);
+    const TextureFormats formats = textureFormats(*texture, linearFilter);
+    g.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    g.TexImage2D(GL_TEXTURE_2D, 0, formats.internal, width, height, 0, formats.format,
+                 formats.type, pixels);
+    // Mipmaps are made for byte images only: float ones need not be renderable.
+    const bool mipmaps = texture->generateMipmaps && usesMipmaps(texture->minFilter) &&
+                         texture->type() == TextureDataType::UnsignedByte;
     g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, glWrap(static_cast<int>(texture->wrapS)));
     g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, glWrap(static_cast<int>(texture->wrapT)));
     g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
@@ -193,6 +240,51 @@ GLuint Resources::texture(const std::shared_ptr<Texture>& texture) {
     return gpu.name.get();
 }
 
+GLuint Resources::boneTexture(const std::shared_ptr<Skeleton>& skeleton) {
+    if (!skeleton) {
+        return 0;
+    }
+    GpuBoneTexture& gpu = _boneTextures[skeleton->id()];
+    if (gpu.name && gpu.version == skeleton->version()) {
+        return gpu.name.get();
+    }
+    gpu.source = skeleton;
+    const std::vector<glm::mat4>& matrices = skeleton->boneMatrices();
+    // A square whose side is a multiple of four, so no bone's texels wrap a row.
+    int size = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(matrices.size()) * 4.0)));
+    size = std::max(4, (size + 3) / 4 * 4);
+    const Api& g = api();
+    if (!gpu.name || gpu.size != size) {
+        gpu.name = TextureName(genTexture());
+        gpu.size = size;
+        _state.selectTexture(kUploadUnit, GL_TEXTURE_2D, gpu.name.get());
+        g.TexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA32F, size, size);
+        g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    _boneUpload.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0.0f);
+    if (!matrices.empty()) {
+        std::memcpy(_boneUpload.data(), matrices.data(), matrices.size() * sizeof(glm::mat4));
+    }
+    _state.selectTexture(kUploadUnit, GL_TEXTURE_2D, gpu.name.get());
+    g.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    g.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size, size, GL_RGBA, GL_FLOAT, _boneUpload.data());
+    gpu.version = skeleton->version();
+    return gpu.name.get();
+}
+
+GLint targetColorFormat(const WebGLRenderTarget& target) {
+    switch (target.type()) {
+    case TextureDataType::HalfFloat:
+        return GL_RGBA16F;
+    case TextureDataType::Float:
+        return GL_RGBA32F;
+    case TextureDataType::UnsignedByte:
+        break;
+    }
+    return target.texture()->colorSpace == ColorSpace::SRGB ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+}
+
 Resources::TargetBuffers Resources::target(WebGLRenderTarget& target) {
     GpuTarget& gpu = _targets[target.id()];
     if (!gpu.framebuffer || gpu.version != target.version()) {
@@ -208,11 +300,14 @@ void Resources::makeTarget(GpuTarget& gpu, WebGLRenderTarget& target) {
     gpu.version = target.version();
     const int width = target.width(), height = target.height();
     gpu.color = TextureName(genTexture());
-    _state.bindTexture(GlState::kTextureUnits - 1, GL_TEXTURE_2D, gpu.color.get());
+    _state.selectTexture(kUploadUnit, GL_TEXTURE_2D, gpu.color.get());
     const Texture& texture = *target.texture();
-    g.TexImage2D(GL_TEXTURE_2D, 0,
-                 texture.colorSpace == ColorSpace::SRGB ? GL_SRGB8_ALPHA8 : GL_RGBA8, width, height,
-                 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const GLint colorFormat = targetColorFormat(target);
+    g.TexImage2D(GL_TEXTURE_2D, 0, colorFormat, width, height, 0, GL_RGBA,
+                 target.type() == TextureDataType::UnsignedByte ? GL_UNSIGNED_BYTE
+                 : target.type() == TextureDataType::HalfFloat  ? GL_HALF_FLOAT
+                                                                : GL_FLOAT,
+                 nullptr);
     g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     texture.minFilter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR);
     g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
@@ -241,9 +336,7 @@ void Resources::makeTarget(GpuTarget& gpu, WebGLRenderTarget& target) {
         _state.bindFramebuffer(GL_FRAMEBUFFER, gpu.multisampleFramebuffer.get());
         gpu.multisampleColor = Renderbuffer(genRenderbuffer());
         g.BindRenderbuffer(GL_RENDERBUFFER, gpu.multisampleColor.get());
-        g.RenderbufferStorageMultisample(
-            GL_RENDERBUFFER, samples,
-            texture.colorSpace == ColorSpace::SRGB ? GL_SRGB8_ALPHA8 : GL_RGBA8, width, height);
+        g.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat, width, height);
         g.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                   gpu.multisampleColor.get());
         if (target.depthBuffer()) {
@@ -278,12 +371,14 @@ void Resources::resolve(WebGLRenderTarget& target) {
 void Resources::collectGarbage() {
     std::erase_if(_geometries, [](const auto& entry) { return entry.second.source.expired(); });
     std::erase_if(_textures, [](const auto& entry) { return entry.second.source.expired(); });
+    std::erase_if(_boneTextures, [](const auto& entry) { return entry.second.source.expired(); });
     std::erase_if(_targets, [](const auto& entry) { return entry.second.texture.expired(); });
 }
 
 void Resources::clear() {
     _geometries.clear();
     _textures.clear();
+    _boneTextures.clear();
     _targets.clear();
 }
 

@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace scene3d {
 class BufferGeometry;
+class Skeleton;
 class Texture;
 class WebGLRenderTarget;
 } // namespace scene3d
@@ -28,6 +30,9 @@ public:
     void bindGeometry(const std::shared_ptr<BufferGeometry>& geometry);
     // The GL texture of a texture (uploading what changed); 0 when it has no pixels.
     GLuint texture(const std::shared_ptr<Texture>& texture);
+    // The float texture holding the skeleton's bone matrices, four texels per
+    // bone, uploaded again when the skeleton was updated since.
+    GLuint boneTexture(const std::shared_ptr<Skeleton>& skeleton);
 
     struct TargetBuffers {
         GLuint drawFramebuffer = 0;    // multisampled one when the target has samples
@@ -45,6 +50,7 @@ public:
     void clear();
     int geometryCount() const { return static_cast<int>(_geometries.size()); }
     int textureCount() const { return static_cast<int>(_textures.size()); }
+    int boneTextureCount() const { return static_cast<int>(_boneTextures.size()); }
 
 private:
     struct AttributeBuffer {
@@ -67,6 +73,12 @@ private:
         std::uint32_t version = 0;
         std::uint32_t disposeVersion = 0;
     };
+    struct GpuBoneTexture {
+        std::weak_ptr<Skeleton> source;
+        TextureName name;
+        std::uint32_t version = 0;
+        int size = 0;
+    };
     struct GpuTarget {
         std::weak_ptr<Texture> texture;
         std::uint32_t version = 0;
@@ -85,8 +97,19 @@ private:
     GlState& _state;
     std::unordered_map<std::uint64_t, GpuGeometry> _geometries;
     std::unordered_map<std::uint64_t, GpuTexture> _textures;
+    std::unordered_map<std::uint64_t, GpuBoneTexture> _boneTextures;
+    std::vector<float> _boneUpload;
     std::unordered_map<std::uint64_t, GpuTarget> _targets;
 };
+
+// Internal format, format and type of a texture's upload.
+struct TextureFormats {
+    GLint internal;
+    GLenum format;
+    GLenum type;
+};
+TextureFormats textureFormats(const Texture& texture, bool linearFilter);
+GLint targetColorFormat(const WebGLRenderTarget& target);
 
 // GL enums for the texture settings.
 GLint glFilter(int filter);

@@ -122,6 +122,14 @@ void GlState::bindTexture(int unit, GLenum target, GLuint texture) {
     _textures[static_cast<std::size_t>(unit)] = texture;
 }
 
+void GlState::selectTexture(int unit, GLenum target, GLuint texture) {
+    bindTexture(unit, target, texture);
+    if (unit >= 0 && unit < kTextureUnits && _activeUnit != unit) {
+        api().ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        _activeUnit = unit;
+    }
+}
+
 void GlState::depthMask(bool write) {
     if (_depthMask != (write ? 1 : 0)) {
         api().DepthMask(write ? GL_TRUE : GL_FALSE);

@@ -29,6 +29,9 @@ public:
     void forgetProgram() { _program = kUnknown; }
     void bindVertexArray(GLuint vao);
     void bindTexture(int unit, GLenum target, GLuint texture);
+    // Binds and makes `unit` the active one, for calls that change the texture
+    // itself (uploads, parameters, mipmaps): those act on the active unit.
+    void selectTexture(int unit, GLenum target, GLuint texture);
     void depthMask(bool write);
     void depthFunc(GLenum func);
     void colorMask(bool write);

@@ -5,12 +5,36 @@
 namespace scene3d::gl {
 namespace {
 
+// Skinning: the bone matrices live in a float texture, four texels per bone,
+// so a skeleton is not limited by the uniform space.
+const char* kSkinningChunk = R"(
+#ifdef USE_SKINNING
+in vec4 skinIndex;
+in vec4 skinWeight;
+uniform mat4 bindMatrix;
+uniform mat4 bindMatrixInverse;
+uniform highp sampler2D boneTexture;
+mat4 getBoneMatrix(float i) {
+    int size = textureSize(boneTexture, 0).x;
+    int j = int(i + 0.5) * 4;
+    ivec2 at = ivec2(j % size, j / size);
+    return mat4(texelFetch(boneTexture, at, 0), texelFetch(boneTexture, at + ivec2(1, 0), 0),
+                texelFetch(boneTexture, at + ivec2(2, 0), 0), texelFetch(boneTexture, at + ivec2(3, 0), 0));
+}
+mat4 skinMatrix() {
+    mat4 m = skinWeight.x * getBoneMatrix(skinIndex.x) + skinWeight.y * getBoneMatrix(skinIndex.y) +
+             skinWeight.z * getBoneMatrix(skinIndex.z) + skinWeight.w * getBoneMatrix(skinIndex.w);
+    return bindMatrixInverse * m * bindMatrix;
+}
+#endif
+)";
+
 const char* kVertexBody = R"(
 in vec3 position;
 #ifdef USE_NORMAL
 in vec3 normal;
 #endif
-#ifdef USE_UV
+#if defined(USE_UV) && !defined(IS_POINTS)
 in vec2 uv;
 out vec2 vUv;
 uniform mat3 uvTransform;
@@ -37,24 +61,35 @@ uniform float directionalShadowNormalBias[NUM_DIR_SHADOWS];
 out vec4 vDirectionalShadowCoord[NUM_DIR_SHADOWS];
 #endif
 void main() {
-    vec4 mvPosition = modelViewMatrix * vec4(position, 1.0);
+    vec3 transformed = position;
+#ifdef USE_NORMAL
+    vec3 objectNormal = normal;
+#endif
+#ifdef USE_SKINNING
+    mat4 skinned = skinMatrix();
+    transformed = (skinned * vec4(transformed, 1.0)).xyz;
+#ifdef USE_NORMAL
+    objectNormal = mat3(skinned) * objectNormal;
+#endif
+#endif
+    vec4 mvPosition = modelViewMatrix * vec4(transformed, 1.0);
     vViewPosition = -mvPosition.xyz;
 #ifdef USE_NORMAL
-    vec3 transformedNormal = normalMatrix * normal;
+    vec3 transformedNormal = normalMatrix * objectNormal;
 #ifdef FLIP_SIDED
     transformedNormal = -transformedNormal;
 #endif
     vNormal = normalize(transformedNormal);
 #endif
-#ifdef USE_UV
+#if defined(USE_UV) && !defined(IS_POINTS)
     vUv = (uvTransform * vec3(uv, 1.0)).xy;
 #endif
 #ifdef USE_COLOR
     vColor = color;
 #endif
 #if NUM_DIR_SHADOWS > 0
-    vec4 worldPosition = modelMatrix * vec4(position, 1.0);
-    vec3 worldNormal = normalize(mat3(modelMatrix) * normal);
+    vec4 worldPosition = modelMatrix * vec4(transformed, 1.0);
+    vec3 worldNormal = normalize(mat3(modelMatrix) * objectNormal);
     for (int i = 0; i < NUM_DIR_SHADOWS; i++) {
         vDirectionalShadowCoord[i] = directionalShadowMatrix[i] *
             (worldPosition + vec4(worldNormal * directionalShadowNormalBias[i], 0.0));
@@ -75,7 +110,11 @@ in vec3 position;
 uniform mat4 modelMatrix;
 uniform mat4 lightViewProjection;
 void main() {
-    gl_Position = lightViewProjection * modelMatrix * vec4(position, 1.0);
+    vec3 transformed = position;
+#ifdef USE_SKINNING
+    transformed = (skinMatrix() * vec4(transformed, 1.0)).xyz;
+#endif
+    gl_Position = lightViewProjection * modelMatrix * vec4(transformed, 1.0);
 }
 )";
 
@@ -95,14 +134,32 @@ in vec3 vViewPosition;
 #ifdef USE_NORMAL
 in vec3 vNormal;
 #endif
-#ifdef USE_UV
+#if defined(USE_UV) && !defined(IS_POINTS)
 in vec2 vUv;
+#endif
+#if defined(USE_UV) && defined(IS_POINTS)
+uniform mat3 uvTransform;
 #endif
 #ifdef USE_COLOR
 in vec4 vColor;
 #endif
 #ifdef USE_MAP
 uniform sampler2D map;
+#endif
+#ifdef USE_ENVMAP
+uniform samplerCube envMap;
+uniform float envMapIntensity;
+uniform float envMapMaxMip;
+uniform mat3 viewToWorld;
+// Irradiance as nine spherical-harmonic coefficients, basis constants and the
+// cosine lobe folded in: E(n) is a polynomial in the world normal.
+uniform vec3 envMapIrradiance[9];
+vec3 irradianceAt(vec3 n) {
+    return envMapIrradiance[0] + envMapIrradiance[1] * n.y + envMapIrradiance[2] * n.z +
+           envMapIrradiance[3] * n.x + envMapIrradiance[4] * (n.x * n.y) +
+           envMapIrradiance[5] * (n.y * n.z) + envMapIrradiance[6] * (3.0 * n.z * n.z - 1.0) +
+           envMapIrradiance[7] * (n.x * n.z) + envMapIrradiance[8] * (n.x * n.x - n.y * n.y);
+}
 #endif
 #ifdef USE_ALPHAMAP
 uniform sampler2D alphaMap;
@@ -263,6 +320,9 @@ vec3 linearToSrgb(vec3 c) {
 
 const char* kFragmentMainStart = R"(
 void main() {
+#if defined(USE_UV) && defined(IS_POINTS)
+    vec2 vUv = (uvTransform * vec3(gl_PointCoord.x, 1.0 - gl_PointCoord.y, 1.0)).xy;
+#endif
     vec4 diffuseColor = vec4(diffuse, opacity);
 #ifdef USE_MAP
     diffuseColor *= texture(map, vUv);
@@ -330,14 +390,41 @@ void main() {
 
 const char* kFragmentMainEnd = R"(
     vec3 indirectDiffuse = irradiance * BRDF_Lambert(s.diffuseColor);
+    vec3 indirectSpecular = vec3(0.0);
+#ifdef USE_ENVMAP
+    {
+        // Image-based light: the prefiltered radiance along the reflection, weighted by
+        // the split-sum environment BRDF with its multiple-scattering part.
+        vec3 iblIrradiance = irradianceAt(viewToWorld * N) * envMapIntensity;
+        vec3 R = reflect(-V, N);
+        R = normalize(mix(R, N, s.roughness * s.roughness));
+        vec3 radiance = textureLod(envMap, viewToWorld * R, s.roughness * envMapMaxMip).rgb * envMapIntensity;
+        float dotNV = saturate(dot(N, V));
+        const vec4 c0 = vec4(-1.0, -0.0275, -0.572, 0.022);
+        const vec4 c1 = vec4(1.0, 0.0425, 1.04, -0.04);
+        vec4 r = s.roughness * c0 + c1;
+        float a004 = min(r.x * r.x, exp2(-9.28 * dotNV)) * r.x + r.y;
+        vec2 fab = vec2(-1.04, 1.04) * a004 + r.zw;
+        vec3 FssEss = s.specularColor * fab.x + fab.y;
+        float Ems = 1.0 - (fab.x + fab.y);
+        vec3 Favg = s.specularColor + (1.0 - s.specularColor) * 0.047619;
+        vec3 Fms = FssEss * Favg / (1.0 - Ems * Favg);
+        vec3 cosineIrradiance = iblIrradiance * RECIPROCAL_PI;
+        vec3 scattering = FssEss + Fms * Ems;
+        indirectSpecular += radiance * FssEss + Fms * Ems * cosineIrradiance;
+        indirectDiffuse += s.diffuseColor * (1.0 - max(max(scattering.r, scattering.g), scattering.b)) * cosineIrradiance;
+    }
+#endif
 #ifdef USE_AOMAP
-    indirectDiffuse *= (texture(aoMap, vUv).r - 1.0) * aoMapIntensity + 1.0;
+    float occlusion = (texture(aoMap, vUv).r - 1.0) * aoMapIntensity + 1.0;
+    indirectDiffuse *= occlusion;
+    indirectSpecular *= occlusion;
 #endif
     vec3 totalEmissive = emissive;
 #ifdef USE_EMISSIVEMAP
     totalEmissive *= texture(emissiveMap, vUv).rgb;
 #endif
-    outgoingLight = directDiffuse + indirectDiffuse + directSpecular + totalEmissive;
+    outgoingLight = directDiffuse + indirectDiffuse + directSpecular + indirectSpecular + totalEmissive;
 #endif
 #ifdef OPAQUE
     diffuseColor.a = 1.0;
@@ -434,15 +521,19 @@ ShaderSource buildShaderSource(const ProgramParameters& p) {
     using Kind = ProgramParameters::Kind;
     ShaderSource out;
     const std::string version = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-    if (p.kind == Kind::Depth) {
-        out.vertex = version + kDepthVertex;
-        out.fragment = version + "void main() {}\n";
-        return out;
-    }
     std::string defines;
     auto define = [&defines](const std::string& name, const std::string& value = {}) {
         defines += "#define " + name + (value.empty() ? "" : " " + value) + "\n";
     };
+    if (p.skinning) {
+        define("USE_SKINNING");
+        out.samplers.emplace_back("boneTexture", kBoneTextureUnit);
+    }
+    if (p.kind == Kind::Depth) {
+        out.vertex = version + defines + kSkinningChunk + kDepthVertex;
+        out.fragment = version + "void main() {}\n";
+        return out;
+    }
     if (p.lit()) {
         define("USE_LIGHTS");
         define("USE_NORMAL");
@@ -469,6 +560,8 @@ ShaderSource buildShaderSource(const ProgramParameters& p) {
         define("USE_METALNESSROUGHNESSMAP");
     if (p.aoMap)
         define("USE_AOMAP");
+    if (p.envMap && p.kind == Kind::Standard)
+        define("USE_ENVMAP");
     if (p.vertexColors > 0)
         define("USE_COLOR");
     if (p.flatShading)
@@ -496,7 +589,7 @@ ShaderSource buildShaderSource(const ProgramParameters& p) {
     define("NUM_DIR_SHADOWS", std::to_string(p.lit() ? p.numDirectionalShadows : 0));
     define("SHADOW_TYPE", std::to_string(p.shadowType));
 
-    out.vertex = version + defines + kVertexBody;
+    out.vertex = version + defines + kSkinningChunk + kVertexBody;
     std::string fragment = version + "precision highp sampler2DShadow;\n" + defines +
                            kFragmentHead + kFragmentMainStart;
     if (p.lit()) {
@@ -505,13 +598,17 @@ ShaderSource buildShaderSource(const ProgramParameters& p) {
     fragment += kFragmentMainEnd;
     out.fragment = std::move(fragment);
 
-    for (const char* sampler :
-         {"map", "alphaMap", "emissiveMap", "normalMap", "metalnessRoughnessMap", "aoMap"}) {
-        out.samplers.emplace_back(sampler);
-    }
+    out.samplers.insert(out.samplers.end(), {{"map", kMapUnit},
+                                             {"alphaMap", kAlphaMapUnit},
+                                             {"emissiveMap", kEmissiveMapUnit},
+                                             {"normalMap", kNormalMapUnit},
+                                             {"metalnessRoughnessMap", kMetalnessRoughnessMapUnit},
+                                             {"aoMap", kAoMapUnit},
+                                             {"envMap", kEnvMapUnit}});
     if (p.lit()) {
-        for (int i = 0; i < p.numDirectionalShadows; ++i) { // units 6 and up
-            out.samplers.push_back("directionalShadowMap[" + std::to_string(i) + "]");
+        for (int i = 0; i < p.numDirectionalShadows; ++i) {
+            out.samplers.emplace_back("directionalShadowMap[" + std::to_string(i) + "]",
+                                      kFirstShadowUnit + i);
         }
     }
     return out;

@@ -1,6 +1,4 @@
-// Renders the reference room at 1280 x 800 into a PNG:
-//   scene3d_reference_room_png docs/screenshots/reference_room.png
-#include "reference_room.h"
+#include "screenshot.h"
 
 #include "scene3d/renderers/egl_context.h"
 #include "scene3d/renderers/surface_framebuffer.h"
@@ -10,32 +8,32 @@
 #include <cstdio>
 #include <string>
 
-int main(int argc, char** argv) {
+namespace scene3d::bench {
+
+int writeScreenshot(int argc, char** argv, int width, int height,
+                    const std::function<void(WebGLRenderer&)>& draw) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s output.png\n", argv[0]);
         return 2;
     }
     std::string error;
-    auto context = scene3d::EglContext::create(&error);
+    auto context = EglContext::create(&error);
     if (!context) {
         std::fprintf(stderr, "no OpenGL ES context: %s\n", error.c_str());
         return 1;
     }
-    constexpr int width = 1280, height = 800;
-    auto surface = scene3d::SurfaceFramebuffer::create(width, height, 4, &error);
+    auto surface = SurfaceFramebuffer::create(width, height, 4, &error);
     if (!surface) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    scene3d::WebGLRenderer renderer;
+    WebGLRenderer renderer;
     renderer.setSize(width, height);
     renderer.setOutputFramebuffer(surface->framebuffer());
-    scene3d::bench::ReferenceRoom::configure(renderer);
-    scene3d::bench::ReferenceRoom room(static_cast<float>(width) / height);
-    renderer.render(room.scene, *room.camera);
+    draw(renderer);
     QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
     surface->readNow(image.bits(), static_cast<std::size_t>(image.bytesPerLine()));
-    if (!image.save(QString::fromLocal8Bit(argv[1]))) {
+    if (!image.save(QString::fromLocal8Bit(argv[1]), "PNG", 20)) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }
@@ -43,3 +41,5 @@ int main(int argc, char** argv) {
                 renderer.info().triangles);
     return 0;
 }
+
+} // namespace scene3d::bench

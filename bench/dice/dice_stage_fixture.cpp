@@ -1,0 +1,51 @@
+#include "dice_stage_fixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace velmora::bench {
+
+DiceStageFixture::DiceStageFixture(const DiceEnvironment& room, const DiceSpec& spec, int width,
+                                   int height) {
+    look.tableColor = room.baseColor;
+    look.skyFogColor = room.deepColor;
+    look.lightColorA = room.accentColor;
+    look.lightColorB = 0xFF9B5DE5;
+    look.styleKey = room.id + QStringLiteral(":classic:classicWhite");
+    for (const DieKind kind : allDieKinds) {
+        look.dieColors.insert(kind, 0xFFF3F0E6);
+    }
+    scene = std::make_unique<Dice3dScene>(look, width, height);
+    pipeline = std::make_unique<Dice3dRollPipeline>(*scene);
+    scene->setPipeline(pipeline.get());
+    scene->prepareMeshes(DiceSpec::d6());
+    pipeline->changeSpec(spec);
+    if (spec == DiceSpec::d6()) {
+        pipeline->placeDiceAtRest();
+    }
+    scene->frameCameraNow();
+}
+
+bool DiceStageFixture::rollToRest(const QList<int>& faces, int seed,
+                                  const std::function<void()>& frame) {
+    const GestureStrength gesture{GestureKind::flick, GestureTier::medium, 0.55, 1.2,
+                                  QPointF(0.15, -1.0)};
+    QFuture<DiceRollOutcome> result = pipeline->roll(
+        pipeline->currentSpec(), gesture, false,
+        OutcomeTicket<DiceRollOutcome>(QStringLiteral("bench"), DiceRollOutcome(faces), seed));
+    QElapsedTimer clock;
+    clock.start();
+    while (pipeline->phase() == Dice3dPhase::presim && clock.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    for (int i = 0; i < 2000 && !result.isFinished(); ++i) {
+        pipeline->tick(1.0 / 60.0);
+        scene->animate(1.0 / 60.0);
+        if (frame) {
+            frame();
+        }
+    }
+    return result.isFinished() && !result.isCanceled();
+}
+
+} // namespace velmora::bench
