@@ -9,6 +9,13 @@ function(velmora_target_defaults target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  if(VELMORA_FUZZ)
+    # clang only. Coroutines do not compile with the function sanitizer under
+    # the fuzzer's instrumentation; undefined behaviour must stop the run.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+      -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize=function)
+  endif()
 endfunction()
 
 # A test executable under CTest. Usage:
