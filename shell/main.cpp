@@ -3,6 +3,7 @@
 #include "engine/view_host.h"
 #include "shell/main_window.h"
 #include "shell/plugin_registration.h"
+#include "shell/quit_with_window.h"
 
 #include <QApplication>
 
@@ -17,15 +18,8 @@ int main(int argc, char** argv) {
     velmora::engine::trackApplicationLifecycle();
 
     velmora::shell::MainWindow window;
-    // The main window is the program. Qt's own quit on the last closed window
-    // weighs every other top-level window (a share or file dialog still open)
-    // and drops its posted quit when any window shows meanwhile; once the main
-    // window is gone, the program ends whatever else is around.
-    QObject::connect(&window, &QWindow::visibleChanged, &app, [](bool visible) {
-        if (!visible) {
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-        }
-    });
+    // The main window is the program: closing it ends it.
+    velmora::shell::quitWithWindow(window);
     velmora::engine::ViewHost host;
     host.install(&window);
     velmora::shell::registerPlugins(host.registry(), &window);
