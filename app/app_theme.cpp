@@ -23,8 +23,9 @@ AppTheme::AppTheme(CosmeticService& service, QObject* parent)
     connect(&service, &CosmeticService::changed, this, &AppTheme::onThemeChanged);
 }
 
-AppTheme* AppTheme::create(QQmlEngine*, QJSEngine*) {
-    auto* theme = new AppTheme(CosmeticService::instance());
+AppTheme* AppTheme::create(QQmlEngine* engine, QJSEngine*) {
+    // One theme per engine, gone with it.
+    auto* theme = new AppTheme(CosmeticService::instance(), engine);
     QQmlEngine::setObjectOwnership(theme, QQmlEngine::CppOwnership);
     return theme;
 }

@@ -6,8 +6,17 @@ function(velmora_target_defaults target)
     QT_NO_CONTEXTLESS_CONNECT QT_NO_KEYWORDS)
   target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated)
   if(VELMORA_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    # GCC's undefined set leaves out real-to-integer overflow; any report fails the test.
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow
+      -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow)
+  endif()
+  if(VELMORA_FUZZ)
+    # clang only. Coroutines do not compile with the function sanitizer under
+    # the fuzzer's instrumentation; undefined behaviour must stop the run.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+      -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize=function)
   endif()
 endfunction()
 

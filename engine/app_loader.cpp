@@ -9,13 +9,9 @@ namespace velmora::engine {
 
 AppLoader::AppLoader(QString libraryBaseName) : _baseName(std::move(libraryBaseName)) {}
 
-AppLoader::~AppLoader() {
-    // The library stays mapped until the process ends: QML types and static
-    // objects from it may still be alive while the application object winds down.
-    if (_library) {
-        _library.release();
-    }
-}
+// QML types and static objects of App may still be alive while the application
+// object winds down; ~QLibrary leaves the library mapped (only unload() would not).
+AppLoader::~AppLoader() = default;
 
 QStringList AppLoader::searchDirectories() const {
     QStringList dirs;

@@ -37,3 +37,9 @@ dbus-run-session -- sh -c '
   printf "velmora-test\n" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
   ctest --preset "$0"
 ' "$preset"
+
+# A short run of every fuzz target (clang, libFuzzer) so a reader that starts
+# to crash on odd input is caught here; scripts/fuzz.sh runs them longer.
+if [ "$preset" = default ]; then
+  scripts/fuzz.sh "${VELMORA_FUZZ_SMOKE_SECONDS:-20}"
+fi

@@ -3,6 +3,7 @@
 #include "engine/view_host.h"
 #include "shell/main_window.h"
 #include "shell/plugin_registration.h"
+#include "shell/quit_with_window.h"
 
 #include <QApplication>
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     velmora::engine::trackApplicationLifecycle();
 
     velmora::shell::MainWindow window;
+    // The main window is the program: closing it ends it.
+    velmora::shell::quitWithWindow(window);
     velmora::engine::ViewHost host;
     host.install(&window);
     velmora::shell::registerPlugins(host.registry(), &window);

@@ -1,6 +1,7 @@
 #include "app/account/app_platform_rpc_error.h"
 
 #include "app/account/nakama_server_error.h"
+#include "app/platform/bounded_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,8 +40,8 @@ std::optional<QString> knownCause(AppPlatformRpcFamily family, int code,
         return std::nullopt;
     }
     const QByteArray bytes = body->toUtf8();
-    const auto json = nlohmann::ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size(),
-                                                    nullptr, false);
+    const auto json =
+        parseBoundedJson(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (json.is_discarded() || !json.is_object()) {
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "app/account/jwt_payload.h"
 
+#include "app/platform/bounded_json.h"
 #include "app/platform/errors.h"
 
 #include <QStringDecoder>
@@ -44,11 +45,12 @@ nlohmann::ordered_json decodeJwtPayload(const QString& token) {
     if (utf8.hasError()) {
         throw FormatError("Invalid UTF-8 text");
     }
-    try {
-        return nlohmann::ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size());
-    } catch (const nlohmann::json::exception&) {
+    nlohmann::ordered_json payload =
+        parseBoundedJson(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (payload.is_discarded()) {
         throw FormatError("Invalid JSON text");
     }
+    return payload;
 }
 
 } // namespace velmora

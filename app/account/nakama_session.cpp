@@ -1,17 +1,24 @@
 #include "app/account/nakama_session.h"
 
 #include "app/account/jwt_payload.h"
+#include "app/platform/bounded_json.h"
 #include "app/platform/errors.h"
 
 namespace velmora {
 namespace {
 
 QDateTime expiryOf(const nlohmann::ordered_json& claims) {
+    // Seconds of the years 0000 to 9999, the span every stored time of ours
+    // keeps; a real is taken only when it is whole.
+    constexpr std::int64_t kFirstSecond = -62167219200;
+    constexpr std::int64_t kLastSecond = 253402300799;
     const auto exp = claims.find("exp");
-    if (exp == claims.end() || !exp->is_number()) {
+    const std::optional<std::int64_t> seconds =
+        exp == claims.end() ? std::nullopt : boundedJsonInteger(*exp, kFirstSecond, kLastSecond);
+    if (!seconds) {
         throw FormatError("Invalid Nakama session token");
     }
-    return QDateTime::fromSecsSinceEpoch(exp->get<qint64>(), Qt::UTC);
+    return QDateTime::fromSecsSinceEpoch(*seconds, Qt::UTC);
 }
 
 nlohmann::ordered_json claimsOf(const QString& token) {

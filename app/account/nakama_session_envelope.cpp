@@ -1,6 +1,7 @@
 #include "app/account/nakama_session_envelope.h"
 
 #include "app/account/nakama_session_claims.h"
+#include "app/platform/bounded_json.h"
 #include "app/platform/errors.h"
 
 #include <nlohmann/json.hpp>
@@ -27,7 +28,7 @@ NakamaSession decodeChecked(const QByteArray& bytes) {
         invalidEnvelope();
     }
     const auto envelope =
-        nlohmann::ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size());
+        parseBoundedJson(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (!envelope.is_object() || envelope.size() != 4) {
         invalidEnvelope();
     }

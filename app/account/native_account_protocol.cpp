@@ -1,6 +1,7 @@
 #include "app/account/native_account_protocol.h"
 
 #include "app/account/native_account_protocol_exception.h"
+#include "app/platform/bounded_json.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -68,11 +69,9 @@ QString parseNakamaTicketResponse(const AccountHttpResponse& response, const QDa
         response.body.size() > kMaxTicketResponseBytes) {
         fail("The account service did not issue a sign-in ticket.");
     }
-    Json reply;
-    try {
-        reply = Json::parse(response.body.constData(),
-                            response.body.constData() + response.body.size());
-    } catch (const nlohmann::json::exception&) {
+    const Json reply = parseBoundedJson(
+        std::string_view(response.body.constData(), std::size_t(response.body.size())));
+    if (reply.is_discarded()) {
         fail("The account service returned an invalid sign-in ticket.");
     }
     static const QRegularExpression ticketPattern(QStringLiteral("^[A-Za-z0-9_-]{24,512}$"));

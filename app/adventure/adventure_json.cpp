@@ -1,5 +1,6 @@
 #include "app/adventure/adventure_json.h"
 
+#include "app/platform/bounded_json.h"
 #include "app/services/history_canonical_json.h"
 
 #include <cmath>
@@ -67,7 +68,9 @@ std::vector<ordered_json> decodeObjectList(const std::optional<QString>& storedT
         return objects;
     }
     const QByteArray utf8 = storedText->toUtf8();
-    ordered_json decoded = ordered_json::parse(utf8.cbegin(), utf8.cend(), nullptr, false);
+    // A record holding a too-deep value is skipped; the others are kept.
+    ordered_json decoded = parseBoundedJson(std::string_view(utf8.constData(), std::size_t(utf8.size())),
+                                            TooDeepJson::dropTopLevelElement);
     if (!decoded.is_array()) {
         return objects; // also the discarded value of a failed parse
     }

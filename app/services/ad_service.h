@@ -16,10 +16,7 @@ public:
     bool holdsAd() const { return _currentAd != nullptr; }
 
 private:
-    bool _loaded = false;
     QPointer<QObject> _currentAd;
-    int _impressions = 0;
-    int _failures = 0;
     std::vector<QObject*> _pendingWaiters;
 };
 

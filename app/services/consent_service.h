@@ -6,9 +6,6 @@ namespace velmora {
 class ConsentService {
 public:
     static ConsentService& instance();
-
-private:
-    bool _consentGathered = false;
 };
 
 } // namespace velmora

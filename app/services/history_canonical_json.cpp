@@ -1,5 +1,7 @@
 #include "app/services/history_canonical_json.h"
 
+#include <vector>
+
 namespace velmora {
 namespace {
 
@@ -43,50 +45,49 @@ void appendString(std::string& out, const std::string& text) {
     out += '"';
 }
 
-void append(std::string& out, const nlohmann::ordered_json& value) {
-    switch (value.type()) {
-    case nlohmann::json::value_t::object: {
-        out += '{';
-        bool first = true;
-        for (const auto& [key, member] : value.items()) {
-            if (!first) {
-                out += ',';
-            }
-            first = false;
-            appendString(out, key);
-            out += ':';
-            append(out, member);
-        }
-        out += '}';
-        break;
-    }
-    case nlohmann::json::value_t::array: {
-        out += '[';
-        bool first = true;
-        for (const auto& element : value) {
-            if (!first) {
-                out += ',';
-            }
-            first = false;
-            append(out, element);
-        }
-        out += ']';
-        break;
-    }
-    case nlohmann::json::value_t::string:
-        appendString(out, value.get_ref<const std::string&>());
-        break;
-    default:
-        out += value.dump();
-    }
-}
-
 } // namespace
 
 std::string canonicalJson(const nlohmann::ordered_json& value) {
+    // An explicit stack instead of recursion: no value, however deep, can
+    // exhaust the call stack here.
+    struct Open {
+        const nlohmann::ordered_json* container;
+        nlohmann::ordered_json::const_iterator next;
+    };
     std::string out;
-    append(out, value);
-    return out;
+    std::vector<Open> open;
+    const nlohmann::ordered_json* pending = &value;
+    for (;;) {
+        if (pending != nullptr) {
+            if (pending->is_structured()) {
+                out += pending->is_object() ? '{' : '[';
+                open.push_back({pending, pending->cbegin()});
+            } else if (pending->is_string()) {
+                appendString(out, pending->get_ref<const std::string&>());
+            } else {
+                out += pending->dump();
+            }
+            pending = nullptr;
+        }
+        if (open.empty()) {
+            return out;
+        }
+        Open& top = open.back();
+        if (top.next == top.container->cend()) {
+            out += top.container->is_object() ? '}' : ']';
+            open.pop_back();
+            continue;
+        }
+        if (top.next != top.container->cbegin()) {
+            out += ',';
+        }
+        if (top.container->is_object()) {
+            appendString(out, top.next.key());
+            out += ':';
+        }
+        pending = &*top.next;
+        ++top.next;
+    }
 }
 
 } // namespace velmora

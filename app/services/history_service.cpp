@@ -1,5 +1,6 @@
 #include "app/services/history_service.h"
 
+#include "app/platform/bounded_json.h"
 #include "app/platform/channel_failure.h"
 #include "app/platform/preferences_store.h"
 
@@ -43,7 +44,8 @@ HistoryTime HistoryService::systemClock() {
 
 DecodedHistory decodeHistory(const std::string& storedText) {
     DecodedHistory decoded;
-    const auto document = nlohmann::ordered_json::parse(storedText, nullptr, false);
+    // An entry holding a too-deep value is dropped like any other invalid entry.
+    const auto document = parseBoundedJson(storedText, TooDeepJson::dropTopLevelElement);
     if (document.is_discarded() || !document.is_array()) {
         return decoded;
     }

@@ -1,5 +1,6 @@
 #include "app/services/history_timestamp.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace velmora {
@@ -72,6 +73,7 @@ std::optional<int> offsetMinutes(Scanner& in) {
 } // namespace
 
 QString formatHistoryTimestamp(HistoryTime time) {
+    time = std::clamp(time, kFirstHistoryTime, kLastHistoryTime);
     const auto day = floor<days>(time);
     const year_month_day date{day};
     const hh_mm_ss clock{time - day};
@@ -162,7 +164,11 @@ std::optional<HistoryTime> parseHistoryTimestamp(QStringView text) {
     if (!offset || !in.atEnd()) {
         return std::nullopt;
     }
-    return result - minutes{*offset};
+    result -= minutes{*offset};
+    if (result < kFirstHistoryTime || result > kLastHistoryTime) {
+        return std::nullopt;
+    }
+    return result;
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "shell/plugins/preferences_plugin.h"
 
 #include "engine/channel_names.h"
+#include "shell/plugins/json_depth_filter.h"
 
 #include <QCborMap>
 #include <QDir>
@@ -13,7 +14,8 @@ namespace velmora::shell {
 namespace {
 
 bool readJson(QIODevice& device, QSettings::SettingsMap& map) {
-    const QByteArray bytes = device.readAll();
+    // A member nested too deep is dropped so the rest of the file still reads.
+    const QByteArray bytes = dropTooDeepMembers(device.readAll());
     if (bytes.trimmed().isEmpty()) {
         return true;
     }

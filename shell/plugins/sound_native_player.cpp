@@ -36,6 +36,9 @@ SoundNativePlayer::SoundNativePlayer(QObject* parent) : QObject(parent) {
 SoundNativePlayer::~SoundNativePlayer() {
     settle(
         MethodReply::error(QStringLiteral("disposed"), QStringLiteral("The player was released")));
+    // Qt 6.4's GStreamer backend can crash when a player goes while its decoder
+    // still changes pads; emptying the source first winds the pipeline down.
+    _player.setSource(QUrl());
 }
 
 QString SoundNativePlayer::stateName() const {

@@ -52,13 +52,9 @@ int runAndClose(const QString& configHome, const QColor& expectedBackground, QSt
     } while (seen != expectedBackground && timer.elapsed() < 5000);
     EXPECT_EQ(seen.name(), expectedBackground.name());
 
-    // A close request that lands while the window is still settling is sometimes
-    // dropped under Xvfb without a window manager, so ask again until it quits.
-    bool finished = false;
-    for (int attempt = 0; attempt < 15 && !finished; ++attempt) {
-        x.requestClose(window->id);
-        finished = velmora.process.waitForFinished(1000);
-    }
+    // One close request, as a window manager sends it, ends the program.
+    x.requestClose(window->id);
+    const bool finished = velmora.process.waitForFinished(10000);
     EXPECT_TRUE(finished);
     velmora.output += QString::fromUtf8(velmora.process.readAll());
     *log = velmora.output;

@@ -6,6 +6,7 @@
 #include "shell/plugins/gl_surface_host.h"
 
 #include <QCborMap>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -205,7 +206,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "No display: surface view tests skipped\n");
         return 77;
     }
-    QGuiApplication app(argc, argv);
+    // The shell plugins bring Qt Widgets, with which QTest takes the application
+    // for a QApplication.
+    QApplication app(argc, argv);
     if (!scene3d::EglContext::create()) {
         std::fprintf(stderr, "No OpenGL ES context: surface view tests skipped\n");
         return 77;

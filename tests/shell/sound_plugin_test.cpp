@@ -116,6 +116,8 @@ TEST_F(SoundPluginTest, BadCallsAreRefusedWithoutMakingPlayers) {
     EXPECT_THROW(callSound(QStringLiteral("fly"), 3), ChannelFailure);
     EXPECT_EQ(callSound(QStringLiteral("state"), 3).toString(), QStringLiteral("stopped"));
     EXPECT_EQ(plugin->playerCount(), 0);
+    // Their replies finish the detached releases.
+    QCoreApplication::sendPostedEvents();
 }
 
 TEST_F(SoundPluginTest, AudioServiceThroughTheChannelNeverFails) {
@@ -127,7 +129,19 @@ TEST_F(SoundPluginTest, AudioServiceThroughTheChannelNeverFails) {
     runTask(service.playWheelTick(0.4));
     runTask(service.stopCoinFlip());
     runTask(service.stopWheelSpin());
+    auto* plugin = static_cast<shell::SoundPlugin*>(
+        registry.registrarForPlugin(QStringLiteral("SoundPlugin")).plugin());
+    ASSERT_GT(plugin->playerCount(), 0);
     service.dispose();
+    // The releases are sent on their own; they reach the plugin, which frees every player.
+    QElapsedTimer clock;
+    clock.start();
+    while (plugin->playerCount() > 0 && clock.elapsed() < 3000) {
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(plugin->playerCount(), 0);
+    // Their replies finish the detached releases.
+    QCoreApplication::sendPostedEvents();
 }
 
 } // namespace

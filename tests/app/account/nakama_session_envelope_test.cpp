@@ -140,6 +140,36 @@ TEST(NakamaSessionClaims, RestoreReplacesVarsAndKeepsTheRest) {
     EXPECT_EQ(restored.refreshExpiresAt(), session.refreshExpiresAt());
 }
 
+TEST(NakamaSessionClaims, ATooDeepPayloadIsInvalidJson) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    try {
+        NakamaSessionClaims::identityVarsFromAccessToken(jwt(R"({"vrs":{"x":)" + deep + "}}"));
+        ADD_FAILURE();
+    } catch (const FormatError& error) {
+        EXPECT_STREQ(error.what(), "Invalid JSON text");
+    }
+    const QString envelope = QStringLiteral(R"({"contract_version":1,"app_id":"velmora","token":"t",)"
+                                            R"("refresh_token":"r","x":)") +
+                             QString::fromStdString(std::string(20000, '[')) + QStringLiteral("}");
+    EXPECT_THROW(NakamaSessionEnvelope::decode(envelope), FormatError);
+}
+
+TEST(NakamaSession, ExpiryMustBeAWholeNumberOfSecondsWithinFourDigitYears) {
+    const auto restoreWithExp = [](const std::string& exp) {
+        return NakamaSession::restore(jwt(R"({"uid":"u","exp":)" + exp + "}"), refreshToken());
+    };
+    EXPECT_EQ(restoreWithExp("4102444800")->expiresAt(),
+              QDateTime::fromSecsSinceEpoch(4102444800, Qt::UTC));
+    EXPECT_EQ(restoreWithExp("4.1024448e9")->expiresAt(),
+              QDateTime::fromSecsSinceEpoch(4102444800, Qt::UTC));
+    EXPECT_EQ(restoreWithExp("253402300799")->expiresAt(),
+              QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC));
+    for (const char* exp : {"1e300", "-1e300", "1.5", "253402300800", "-62167219201",
+                            "18446744073709551615", "9223372036854775807", "\"4102444800\"", "null"}) {
+        EXPECT_THROW(restoreWithExp(exp), FormatError) << exp;
+    }
+}
+
 TEST(NakamaSession, RestoreNeedsBothTokens) {
     EXPECT_FALSE(NakamaSession::restore(QString(), refreshToken()));
     EXPECT_FALSE(NakamaSession::restore(accessToken(), QString()));

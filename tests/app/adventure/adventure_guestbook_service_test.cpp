@@ -2,6 +2,7 @@
 #include "app/adventure/adventure_guestbook_service.h"
 #include "app/adventure/adventure_guestbook_text.h"
 #include "app/platform/channel_failure.h"
+#include "app/services/history_timestamp.h"
 #include "support/fake_preferences.h"
 #include "support/run_task.h"
 
@@ -214,6 +215,30 @@ TEST_F(AdventureGuestbookTest, UndecodableStoresReadEmptyWithoutRewriting) {
     store("not json");
     add("fresh");
     EXPECT_EQ(storedJson().size(), 1u);
+}
+
+TEST_F(AdventureGuestbookTest, ARecordHoldingATooDeepValueIsDroppedAndTheRestKept) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    store(R"([{"place_key":"name:kyoto","place_name":"Kyoto","note":)" + deep +
+          R"(},{"place_key":"name:kyoto","place_name":"Kyoto","note":"Tea","rating":4,)"
+          R"("created_at":"2026-03-01T18:04:05.123Z"}])");
+    const auto entries = runTask(guestbook.entriesFor("", "Kyoto"));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].note, "Tea");
+    EXPECT_EQ(storedJson().size(), 1u);
+}
+
+TEST_F(AdventureGuestbookTest, TimesAtTheEndOfTheSpanReadBackAndBeyondItAreRefused) {
+    // A clock past year 9999 writes the last time there is, which reads back.
+    now = kLastHistoryTime + 1h;
+    add("late");
+    EXPECT_EQ(runTask(guestbook.entriesFor("", "Kyoto"))[0].createdAt, kLastHistoryTime);
+    EXPECT_EQ(storedJson()[0]["created_at"], "9999-12-31T23:59:59.999999Z");
+    // An offset past the last year is not a time at all.
+    ordered_json stored = storedJson();
+    stored[0]["created_at"] = "9999-12-31T23:59:59-01:00";
+    store(stored.dump());
+    EXPECT_EQ(runTask(guestbook.entriesFor("", "Kyoto"))[0].createdAt, AdventureTime{});
 }
 
 TEST_F(AdventureGuestbookTest, RemoveDropsEveryEntryWithTheId) {

@@ -111,6 +111,17 @@ TEST_F(AdventureLibraryTest, ReadsStoredListsLenientlyWithoutRewriting) {
     EXPECT_TRUE(recentNames().isEmpty());
 }
 
+TEST_F(AdventureLibraryTest, ADestinationHoldingATooDeepValueIsSkipped) {
+    std::string objects;
+    for (int i = 0; i < 100000; ++i) {
+        objects += R"({"a":)";
+    }
+    objects += "1" + std::string(100000, '}');
+    preferences.values[AdventureLibraryService::Keys::recentDestinations] = QString::fromStdString(
+        R"([{"name":"Deep","visited_at":)" + objects + R"(},{"name":"Kyoto"}])");
+    EXPECT_EQ(recentNames(), QStringList{"Kyoto"});
+}
+
 TEST_F(AdventureLibraryTest, ToggleSavesAtTheFrontAndUnsavesEveryCopy) {
     EXPECT_TRUE(runTask(library.toggleFavorite(place("a"))));
     EXPECT_TRUE(runTask(library.toggleFavorite(place("b"))));

@@ -1,3 +1,4 @@
+#include "app/platform/bounded_json.h"
 #include "app/platform/channel_failure.h"
 #include "app/services/history_canonical_json.h"
 #include "app/services/history_service.h"
@@ -5,6 +6,8 @@
 #include "support/run_task.h"
 
 #include <QCborValue>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +170,60 @@ TEST(DecodeHistory, RepairedIdKeepsItsPlaceAndExtraKeysSurvive) {
     EXPECT_EQ(decoded.entries[1].fields().items().begin().key(), "type");
     EXPECT_EQ(std::prev(decoded.entries[1].fields().end()).key(), "id");
     EXPECT_EQ(decoded.entries[1].options(), QStringList());
+}
+
+// `depth` arrays around a number, as damage or a hostile writer might leave it.
+std::string nested(int depth) {
+    return std::string(std::size_t(depth), '[') + "1" + std::string(std::size_t(depth), ']');
+}
+
+TEST(DecodeHistory, AnEntryHoldingATooDeepValueIsDroppedAndTheRestKept) {
+    const std::string entry = R"({"type":"coin","result":"HEADS","timestamp":"2025-03-07T18:04:09Z")";
+    for (const int depth : {kMaxJsonDepth, 100000}) {
+        const DecodedHistory decoded = decodeHistory("[" + entry + R"(,"options":)" + nested(depth) +
+                                                     "}," + entry + "}," + nested(depth) + "]");
+        ASSERT_EQ(decoded.entries.size(), 1u) << depth;
+        EXPECT_FALSE(decoded.entries[0].options()) << depth;
+    }
+    // Just under the bound is an ordinary value.
+    const DecodedHistory shallow =
+        decodeHistory("[" + entry + R"(,"options":)" + nested(kMaxJsonDepth - 2) + "}]");
+    ASSERT_EQ(shallow.entries.size(), 1u);
+    EXPECT_EQ(shallow.entries[0].options()->size(), 1);
+}
+
+TEST(CanonicalJson, WritesAValueOfAnyDepthWithoutRecursing) {
+    ordered_json value = ordered_json::array();
+    ordered_json* inner = &value;
+    for (int i = 0; i < 200000; ++i) {
+        inner = i % 2 == 0 ? &inner->emplace_back(ordered_json::object())
+                           : &((*inner)["k"] = ordered_json::array());
+    }
+    const std::string text = canonicalJson(value);
+    EXPECT_EQ(text.substr(0, 13), R"([{"k":[{"k":[)");
+    EXPECT_EQ(text.size(), 100001u * 2 + 100000u * 6);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '['), std::count(text.begin(), text.end(), ']'));
+    EXPECT_EQ(canonicalJson(ordered_json::parse(R"({"b":[1,{"a":"x"},[]],"a":null})")),
+              R"({"b":[1,{"a":"x"},[]],"a":null})");
+}
+
+TEST(HistoryTimestamp, ParserAndFormatterShareOneSpan) {
+    // Every time the formatter can be given reads back; the ends are exact.
+    for (const HistoryTime time : {kFirstHistoryTime, kLastHistoryTime, at(1970, 1, 1, 0, 0, 0, 0)}) {
+        EXPECT_EQ(parseHistoryTimestamp(formatHistoryTimestamp(time)), time);
+    }
+    EXPECT_EQ(formatHistoryTimestamp(kLastHistoryTime), QStringLiteral("9999-12-31T23:59:59.999999Z"));
+    EXPECT_EQ(formatHistoryTimestamp(kFirstHistoryTime), QStringLiteral("0000-01-01T00:00:00.000Z"));
+    // Outside the span the nearest end is written, never a year the parser refuses.
+    EXPECT_EQ(formatHistoryTimestamp(kLastHistoryTime + hours{48}), formatHistoryTimestamp(kLastHistoryTime));
+    EXPECT_EQ(formatHistoryTimestamp(kFirstHistoryTime - hours{48}), formatHistoryTimestamp(kFirstHistoryTime));
+    // An offset that carries a stamp across either end is refused.
+    for (const char* text : {"9999-12-31T23:59:59-00:01", "9999-12-31T23:00-23:59",
+                             "0000-01-01T00:00:00+00:01", "0000-01-01T00:00+2359"}) {
+        EXPECT_EQ(parseHistoryTimestamp(QString::fromLatin1(text)), std::nullopt) << text;
+    }
+    EXPECT_EQ(parseHistoryTimestamp(u"9999-12-31T23:59:59+00:01"), at(9999, 12, 31, 23, 58, 59, 0));
+    EXPECT_EQ(parseHistoryTimestamp(u"0000-01-01T00:01+00:01"), at(0, 1, 1, 0, 0, 0, 0));
 }
 
 class HistoryServiceTest : public ::testing::Test {

@@ -57,6 +57,10 @@ protected:
         component->setData("import QtQuick\nimport Velmora.App\n" + qml, QUrl());
         QObject* object = component->create();
         EXPECT_TRUE(object) << component->errorString().toStdString();
+        if (object != nullptr) {
+            // Owned by the scene, so each test frees what it made.
+            object->setParent(window.contentItem());
+        }
         auto* item = qobject_cast<QQuickItem*>(object);
         if (item != nullptr) {
             item->setParentItem(window.contentItem());
