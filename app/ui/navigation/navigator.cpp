@@ -95,6 +95,7 @@ bool Navigator::pop(const QVariant& result) {
 }
 
 void Navigator::showSnackBar(const QString& text, int durationMs) {
+    Q_EMIT snackBarRequested(text);
     if (!_host) {
         qInfo().noquote() << "[Navigation] Snack bar without a view:" << text;
         return;

@@ -54,6 +54,8 @@ public:
 Q_SIGNALS:
     void depthChanged();
     void hostChanged();
+    // Every snack bar asked for, shown or not; tests listen here.
+    void snackBarRequested(const QString& text);
 
 private:
     explicit Navigator(QObject* parent = nullptr);
