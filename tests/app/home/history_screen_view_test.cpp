@@ -3,7 +3,10 @@
 #include "app/ui/navigation/navigator.h"
 #include "screen_harness.h"
 
+#include "app/home/history_screen_state.h"
+
 #include <QDateTime>
+#include <QSignalSpy>
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
@@ -152,6 +155,27 @@ TEST_F(HistoryScreenView, ClearAllAsksFirst) {
     ASSERT_TRUE(harness.waitUntil([&] { return harness.visibleItem("history_empty") != nullptr; }));
     EXPECT_TRUE(harness.visibleItems("history_row").isEmpty());
     EXPECT_FALSE(harness.preferences.values.contains(HistoryService::kEntriesKey));
+}
+
+TEST_F(HistoryScreenView, UnwritableStoreKeepsEntriesShownAndAFailedClearSaysSo) {
+    // Neither entry has its id yet, so reading wants to write a repair.
+    harness.preferences.failWrites = true;
+    openHistory(nlohmann::ordered_json::array({
+        {{"type", "coin"}, {"result", "HEADS"}, {"timestamp", "2025-03-08T10:00:00.000Z"}},
+        {{"type", "dice"}, {"result", "12"}, {"timestamp", "2025-03-07T10:00:00.000Z"}},
+    }));
+    EXPECT_EQ(harness.visibleItem("history_empty"), nullptr);
+    EXPECT_EQ(harness.visibleItems("history_row").size(), 2);
+
+    QSignalSpy snacks(&Navigator::instance(), &Navigator::snackBarRequested);
+    harness.click(harness.visibleItem("history_clear_all"));
+    ASSERT_TRUE(harness.waitUntil([&] { return harness.visibleItem("history_clear_confirm") != nullptr; }));
+    harness.click(harness.visibleItem("history_clear_confirm"));
+    ASSERT_TRUE(harness.waitUntil([&] { return snacks.count() > 0; }));
+    EXPECT_EQ(snacks.last()[0].toString(), HistoryScreenState::kClearFailedText);
+    harness.settle();
+    EXPECT_EQ(harness.visibleItems("history_row").size(), 2);
+    EXPECT_TRUE(harness.preferences.values.contains(HistoryService::kEntriesKey));
 }
 
 } // namespace
