@@ -20,6 +20,12 @@ Item {
         color: AppTheme.background
     }
 
+    Shortcut {
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: Qt.quit()
+    }
+
     NavigationHost {
         id: navigation
         anchors.fill: parent

@@ -2,6 +2,7 @@
 
 #include "engine/platform_settings.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QQmlComponent>
@@ -18,6 +19,9 @@ ViewHost::ViewHost(QObject* parent) : QObject(parent), _engine(std::make_unique<
     // Qt 6.4 does not search by default; without it files in sub-folders of a
     // module cannot see the module's other QML types.
     _engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Qt.quit() from QML ends the program the way closing its window does.
+    connect(_engine.get(), &QQmlEngine::quit, QCoreApplication::instance(),
+            &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 ViewHost::~ViewHost() {
