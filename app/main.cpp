@@ -1,6 +1,7 @@
 #include "app/main.h"
 
 #include "app/account/app_platform.h"
+#include "app/app_style.h"
 #include "app/app_lifecycle_observer.h"
 #include "app/services/analytics_service.h"
 #include "app/services/cosmetic_service.h"
@@ -30,6 +31,7 @@ QCoro::Task<void> runStartUp(QPointer<engine::ViewHost> host) {
     // 1. The toolkit binding: QML types of the App module and the style.
     qml_register_types_Velmora_App();
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    QLocale::setDefault(AppStyle::locale());
     step(1, "UI binding ready");
 
     // 2. The mobile analytics service has no desktop half.

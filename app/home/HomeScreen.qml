@@ -99,9 +99,8 @@ Page {
                 Menu {
                     id: moreMenu
                     objectName: "home_more_menu"
-                    Material.theme: Material.Dark
                     Material.background: AppTheme.surface
-                    Material.foreground: "white"
+                    font.capitalization: Font.MixedCase
                     y: moreButton.height
                     IconMenuItem {
                         objectName: "home_menu_share"

@@ -13,12 +13,9 @@ Dialog {
     // Drawn before the title with the colour emoji font.
     property string emoji: ""
 
-    parent: Overlay.overlay
-    // Popups live in the window's overlay, outside the root view's theme.
-    Material.theme: Material.Dark
-    Material.primary: AppTheme.primary
-    Material.accent: AppTheme.primary
-    Material.foreground: "white"
+    // Parented to the root view's host, a popup inherits the root look.
+    parent: Navigator.host ? Navigator.host : Overlay.overlay
+    font.capitalization: Font.MixedCase
     z: 500
     modal: true
     focus: true
@@ -27,6 +24,12 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     Material.background: AppTheme.surface
+    Material.elevation: 6
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, AppStyle.veilOpacity) }
+    background: Rectangle {
+        radius: AppStyle.dialogRadius
+        color: AppTheme.surface
+    }
 
     header: Row {
         visible: dialog.title.length > 0 || dialog.emoji.length > 0

@@ -16,12 +16,9 @@ Popup {
     default property alias content: body.data
     readonly property real dragOffset: dragArea.active ? Math.max(0, dragArea.translation.y) : 0
 
-    parent: Overlay.overlay
-    // Popups live in the window's overlay, outside the root view's theme.
-    Material.theme: Material.Dark
-    Material.primary: AppTheme.primary
-    Material.accent: AppTheme.primary
-    Material.foreground: "white"
+    // Parented to the root view's host, a popup inherits the root look.
+    parent: Navigator.host ? Navigator.host : Overlay.overlay
+    font.capitalization: Font.MixedCase
     z: 100
     modal: true
     focus: true
@@ -35,17 +32,17 @@ Popup {
     y: parent ? parent.height - height + dragOffset : 0
 
     Material.elevation: 0
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, AppStyle.veilOpacity) }
 
     background: Item {
         Rectangle {
             anchors.fill: parent
-            radius: 24
+            radius: AppStyle.sheetRadius
             color: AppTheme.background
         }
         Rectangle {
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-            height: 24
+            height: AppStyle.sheetRadius
             color: AppTheme.background
         }
     }
