@@ -10,6 +10,7 @@ BottomSheet {
 
     property string motto: ""
 
+    title: "VELMORA"
     dismissible: true
     showDragHandle: true
 
@@ -26,8 +27,11 @@ BottomSheet {
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
+            id: aboutWordmark
             text: "VELMORA"
             textFormat: Text.PlainText
+            Accessible.ignored: true
+            HeadingMark { label: aboutWordmark }
             color: "white"
             font.pixelSize: 22
             font.weight: 900

@@ -8,6 +8,8 @@ import Velmora.App
 Page {
     id: page
     objectName: "historyScreen"
+    title: "History"
+    Accessible.name: title
 
     readonly property alias historyState: historyState
 
@@ -27,7 +29,7 @@ Page {
     }
 
     header: PageAppBar {
-        title: "History"
+        title: page.title
         IconAction {
             objectName: "history_clear_all"
             text: "Clear All"
@@ -116,15 +118,40 @@ Page {
                     color: rowTap.pressed && modelData.hasOptions ? Qt.rgba(1, 1, 1, 0.09)
                                                                   : Qt.rgba(1, 1, 1, 0.05)
 
+                    function openOptions() {
+                        if (!row.modelData.hasOptions)
+                            return
+                        optionsDialog.title = row.modelData.result
+                        optionsDialog.message = row.modelData.optionsText
+                        optionsDialog.open()
+                    }
+
+                    // A row that holds options is a button: Tab reaches it, Enter or
+                    // Space opens its options, as a tap does.
+                    activeFocusOnTab: row.modelData.hasOptions
+                    Accessible.role: row.modelData.hasOptions ? Accessible.Button : Accessible.ListItem
+                    Accessible.name: row.modelData.result
+                    Accessible.description: row.modelData.subtitle
+                    Accessible.focusable: row.modelData.hasOptions
+                    Accessible.onPressAction: row.openOptions()
+                    Keys.onReturnPressed: row.openOptions()
+                    Keys.onEnterPressed: row.openOptions()
+                    Keys.onSpacePressed: row.openOptions()
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: parent.radius
+                        color: "transparent"
+                        border.width: 2
+                        border.color: "white"
+                        visible: row.activeFocus
+                    }
+
                     MouseArea {
                         id: rowTap
                         anchors.fill: parent
                         enabled: row.modelData.hasOptions
-                        onClicked: {
-                            optionsDialog.title = row.modelData.result
-                            optionsDialog.message = row.modelData.optionsText
-                            optionsDialog.open()
-                        }
+                        onClicked: row.openOptions()
                     }
 
                     RowLayout {
@@ -153,6 +180,7 @@ Page {
                             spacing: 2
                             Label {
                                 objectName: "history_row_result"
+                                Accessible.ignored: true
                                 Layout.fillWidth: true
                                 text: row.modelData.result
                                 textFormat: Text.PlainText
@@ -164,6 +192,7 @@ Page {
                             }
                             Label {
                                 objectName: "history_row_subtitle"
+                                Accessible.ignored: true
                                 Layout.fillWidth: true
                                 text: row.modelData.subtitle
                                 textFormat: Text.PlainText
@@ -177,6 +206,7 @@ Page {
                             objectName: "history_share"
                             compact: true
                             label: "SHARE"
+                            accessibleContext: row.modelData.result
                             title: row.modelData.shareTitle
                             result: row.modelData.result
                             detail: row.modelData.dayLabel
@@ -195,7 +225,7 @@ Page {
         id: optionsDialog
         objectName: "history_options_dialog"
         footer: DialogButtonBox {
-            Button {
+            AppButton {
                 objectName: "history_options_ok"
                 text: "OK"
                 flat: true
@@ -210,13 +240,13 @@ Page {
         title: "Clear History"
         message: "Delete all history entries?"
         footer: DialogButtonBox {
-            Button {
+            AppButton {
                 objectName: "history_clear_cancel"
                 text: "Cancel"
                 flat: true
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
-            Button {
+            AppButton {
                 objectName: "history_clear_confirm"
                 text: "Clear"
                 flat: true

@@ -18,6 +18,18 @@ Item {
 
     objectName: "home_card_" + root.card.key
 
+    // The whole card is one control: Tab reaches it, Enter or Space opens the mode,
+    // and a screen reader hears the mode's name with its subtitle.
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: root.card.title
+    Accessible.description: root.card.subtitle
+    Accessible.focusable: true
+    Accessible.onPressAction: root.activated()
+    Keys.onReturnPressed: root.activated()
+    Keys.onEnterPressed: root.activated()
+    Keys.onSpacePressed: root.activated()
+
     // Shadow: the card's shape in the tint's shadow colour, offset and blurred.
     Rectangle {
         id: shadow
@@ -85,6 +97,17 @@ Item {
         opacity: tapArea.pressed ? 0.08 : 0
     }
 
+    Rectangle {
+        objectName: "home_card_focus_" + root.card.key
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: 21
+        color: "transparent"
+        border.width: 2
+        border.color: "white"
+        visible: root.activeFocus
+    }
+
     Column {
         id: content
         anchors.fill: parent
@@ -103,6 +126,7 @@ Item {
             border.width: 1
             EmojiText {
                 anchors.centerIn: parent
+                Accessible.ignored: true
                 text: root.card.emoji
                 size: root.metrics.emojiSize
             }
@@ -117,6 +141,7 @@ Item {
         Label {
             id: title
             objectName: "home_card_title_" + root.card.key
+            Accessible.ignored: true
             width: content.width
             text: root.card.title
             textFormat: Text.PlainText
@@ -133,6 +158,7 @@ Item {
         Label {
             id: subtitle
             objectName: "home_card_subtitle_" + root.card.key
+            Accessible.ignored: true
             visible: root.metrics.showSubtitle
             width: content.width
             text: root.card.subtitle
@@ -151,7 +177,7 @@ Item {
         anchors.right: parent.right
         implicitWidth: 36
         implicitHeight: 36
-        text: root.card.title
+        text: root.card.infoLabel
         iconName: "info"
         iconSize: root.metrics.infoIconSize
         iconColor: Qt.rgba(1, 1, 1, 0.7)

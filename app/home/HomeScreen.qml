@@ -9,6 +9,8 @@ import Velmora.App
 Page {
     id: page
     objectName: "homeScreen"
+    title: "VELMORA"
+    Accessible.name: title
 
     readonly property alias homeState: homeState
 
@@ -66,6 +68,8 @@ Page {
             Label {
                 id: wordmark
                 objectName: "homeWordmark"
+                Accessible.ignored: true
+                HeadingMark { label: wordmark }
                 x: titleBox.logoWidth
                 width: Math.max(0, titleBox.width - titleBox.logoWidth)
                 height: parent.height
@@ -187,7 +191,7 @@ Page {
                 font.italic: true
                 font.letterSpacing: 1.1
             }
-            Button {
+            AppButton {
                 id: accountButton
                 objectName: "home_account_action"
                 anchors.verticalCenter: parent.verticalCenter
@@ -203,6 +207,7 @@ Page {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Label {
+                        Accessible.ignored: true
                         text: accountButton.text
                         textFormat: Text.PlainText
                         color: AppTheme.primary
@@ -251,7 +256,7 @@ Page {
         id: infoDialog
         objectName: "home_info_dialog"
         footer: DialogButtonBox {
-            Button {
+            AppButton {
                 objectName: "home_info_got_it"
                 text: "Got it"
                 flat: true

@@ -102,4 +102,6 @@ HomeCardTint HomeCardTint::of(const HomeCard& card, const QColor& primary, const
     return tint;
 }
 
+QString homeCardInfoLabel(const HomeCard& card) { return QStringLiteral("About ") + card.title; }
+
 } // namespace velmora

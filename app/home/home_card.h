@@ -38,6 +38,9 @@ struct HomeCard {
 // The eight cards in grid order.
 const std::vector<HomeCard>& homeCards();
 
+// What the card's info button says it does, for its tooltip and screen readers.
+QString homeCardInfoLabel(const HomeCard& card);
+
 // The theme's tint over a card: the gradient's two ends and the shadow colour.
 struct HomeCardTint {
     Q_GADGET

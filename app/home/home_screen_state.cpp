@@ -41,6 +41,7 @@ QVariantList HomeScreenState::cards() const {
             {QStringLiteral("emoji"), card.emoji},
             {QStringLiteral("icon"), card.icon},
             {QStringLiteral("description"), card.description},
+            {QStringLiteral("infoLabel"), homeCardInfoLabel(card)},
         });
     }
     return list;

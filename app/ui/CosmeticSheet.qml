@@ -33,8 +33,12 @@ Item {
         }
         Item { implicitWidth: 10 }
         Label {
+            id: themesTitle
+            objectName: "themesTitle"
             text: "Themes"
             textFormat: Text.PlainText
+            Accessible.ignored: true
+            HeadingMark { label: themesTitle }
             Layout.fillWidth: true
             color: "white"
             font.pixelSize: 24
@@ -63,9 +67,12 @@ Item {
         model: sheetState.themes
         ScrollIndicator.vertical: ScrollIndicator {}
 
+        property string focusThemeId: ""
+
         delegate: Rectangle {
             id: tile
             required property var modelData
+            required property int index
             objectName: "theme_tile_" + modelData.id
             width: ListView.view.width - list.leftMargin - list.rightMargin
             implicitHeight: tileRow.implicitHeight + 28
@@ -73,6 +80,33 @@ Item {
             color: Qt.rgba(modelData.surface.r, modelData.surface.g, modelData.surface.b, 0.82)
             border.color: modelData.active ? modelData.primary : Qt.rgba(1, 1, 1, 0.18)
             border.width: modelData.active ? 1.8 : 1
+            // The tile keeps the keyboard focus once its "Use" button has gone inactive.
+            Accessible.role: Accessible.ListItem
+            Accessible.name: modelData.name
+            Accessible.description: modelData.description
+            Accessible.selectable: true
+            Accessible.selected: modelData.active
+            Accessible.focusable: true
+            Component.onCompleted: {
+                if (modelData.id === list.focusThemeId) {
+                    list.focusThemeId = ""
+                    // After the list has settled its current item of the new model.
+                    Qt.callLater(() => {
+                        list.currentIndex = tile.index
+                        tile.forceActiveFocus()
+                    })
+                }
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -3
+                radius: parent.radius + 3
+                color: "transparent"
+                border.width: 2
+                border.color: "white"
+                visible: tile.activeFocus
+            }
 
             RowLayout {
                 id: tileRow
@@ -165,7 +199,7 @@ Item {
                     }
                 }
                 Item { implicitWidth: 10 }
-                Button {
+                AppButton {
                     id: useButton
                     objectName: "theme_use_" + tile.modelData.id
                     Layout.preferredWidth: 116
@@ -173,13 +207,22 @@ Item {
                     Layout.alignment: Qt.AlignVCenter
                     enabled: !tile.modelData.active
                     text: tile.modelData.active ? "Active" : "Use"
+                    Accessible.description: tile.modelData.name
+                    Accessible.selectable: true
+                    Accessible.selected: tile.modelData.active
                     leftPadding: 9
                     rightPadding: 9
                     topPadding: 8
                     bottomPadding: 8
                     topInset: 0
                     bottomInset: 0
-                    onClicked: sheetState.useTheme(tile.modelData.id)
+                    onClicked: {
+                        // The tiles are made anew once the theme changed; the new
+                        // tile of this theme takes the focus this button had.
+                        if (useButton.activeFocus)
+                            list.focusThemeId = tile.modelData.id
+                        sheetState.useTheme(tile.modelData.id)
+                    }
 
                     background: Rectangle {
                         radius: 21
@@ -197,6 +240,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         Label {
+                            Accessible.ignored: true
                             text: useButton.text
                             textFormat: Text.PlainText
                             color: useButton.enabled ? AppTheme.primary : Qt.rgba(1, 1, 1, 0.38)

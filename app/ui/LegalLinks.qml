@@ -16,14 +16,14 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 2
 
-        Button {
+        AppButton {
             id: privacy
             objectName: "legalPrivacy"
             flat: true
             text: "Privacy Policy"
             onClicked: LegalLinksController.open(links, LegalLinksController.privacyUrl)
         }
-        Button {
+        AppButton {
             id: terms
             objectName: "legalTerms"
             flat: true

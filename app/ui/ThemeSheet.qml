@@ -9,6 +9,7 @@ BottomSheet {
     id: themeSheet
     objectName: "themeSheet"
 
+    title: "Themes"
     dismissible: false
     heightFraction: 0.86
 

@@ -120,6 +120,7 @@ AppDialog {
                             width: workshopState.tileWidth(tiles.width)
                             implicitHeight: 76
                             Accessible.name: modelData.accessibleName
+                            Accessible.onPressAction: tile.clicked()
                             onClicked: workshopState.chooseTile(index)
 
                             background: Rectangle {
@@ -188,6 +189,7 @@ AppDialog {
                     Layout.fillWidth: true
                     implicitHeight: 78
                     Accessible.name: workshopState.mixAccessibleName
+                    Accessible.onPressAction: mixCard.clicked()
                     onClicked: workshopState.chooseMix()
 
                     background: Rectangle {

@@ -33,6 +33,11 @@ Item {
         opacity: 0
         scale: JuiceStyle.toastEnterScale
 
+        // Each new text arrives in the other slot, so an alert appears for every
+        // roll: that is what a screen reader announces (Qt 6.4 has no live region).
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: slotView.slot.text
+
         RectangularGlow {
             anchors.fill: pill
             anchors.margins: -JuiceStyle.toastShadowSpread
@@ -53,6 +58,7 @@ Item {
 
         Text {
             id: label
+            Accessible.ignored: true
             anchors.centerIn: parent
             text: slotView.slot.text
             textFormat: Text.PlainText
@@ -86,7 +92,6 @@ Item {
     ToastSlot { id: first; objectName: "toastSlotFirst"; slot: switcher.first }
     ToastSlot { id: second; objectName: "toastSlotSecond"; slot: switcher.second }
 
-    // A live region: each new name is announced.
-    Accessible.role: Accessible.AlertMessage
+    Accessible.role: Accessible.Grouping
     Accessible.name: root.text
 }

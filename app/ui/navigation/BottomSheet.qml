@@ -10,6 +10,8 @@ Popup {
     id: sheet
 
     property bool dismissible: true
+    // What screen readers call the sheet: its title.
+    property string title: ""
     property bool showDragHandle: false
     // Fraction of the window's height the sheet takes; 0 sizes it to its content.
     property real heightFraction: 0
@@ -49,6 +51,8 @@ Popup {
 
     contentItem: Column {
         id: column
+        Accessible.role: Accessible.Dialog
+        Accessible.name: sheet.title
         Item {
             id: handleArea
             objectName: "sheetDragHandle"

@@ -15,6 +15,8 @@ ToolButton {
     implicitHeight: 48
     display: AbstractButton.IconOnly
     Accessible.name: text
+    // Qt 6.4 reports the default press action done without clicking.
+    Accessible.onPressAction: if (button.enabled) button.clicked()
     ToolTip.visible: hovered && text.length > 0
     ToolTip.text: text
     ToolTip.delay: 600

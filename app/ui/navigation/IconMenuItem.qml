@@ -9,6 +9,10 @@ MenuItem {
 
     property string iconName: ""
 
+    Accessible.name: text
+    // Qt 6.4 gives menu items no working press action of their own.
+    Accessible.onPressAction: if (item.enabled) item.clicked()
+
     contentItem: Row {
         spacing: 16
         leftPadding: 4

@@ -28,8 +28,12 @@ ToolBar {
         onClicked: Navigator.pop()
     }
 
+    HeadingMark { label: titleLabel }
+
     Label {
+        id: titleLabel
         objectName: "appBarTitle"
+        Accessible.ignored: true
         anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 2 * Math.max(back.width, actionRow.width) - 16)
         text: bar.title

@@ -39,17 +39,29 @@ Popup {
         border.color: Qt.rgba(1, 1, 1, 0.08)
     }
 
-    contentItem: Label {
-        objectName: "snackBarText"
-        text: bar.text
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        color: "white"
-        font.pixelSize: 14
-        leftPadding: 16
-        rightPadding: 16
-        topPadding: 14
-        bottomPadding: 14
+    // Opening shows an alert with the message, which screen readers announce. The
+    // role sits on a plain item: a Label resets its own role when accessibility starts.
+    contentItem: Item {
+        implicitWidth: message.implicitWidth
+        implicitHeight: message.implicitHeight
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: bar.text
+
+        Label {
+            id: message
+            objectName: "snackBarText"
+            Accessible.ignored: true
+            width: parent.width
+            text: bar.text
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: "white"
+            font.pixelSize: 14
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: 14
+            bottomPadding: 14
+        }
     }
 
     enter: Transition {

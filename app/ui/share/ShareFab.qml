@@ -44,6 +44,7 @@ RoundButton {
     ToolTip.text: shareState.tooltip
     Accessible.role: Accessible.Button
     Accessible.name: shareState.tooltip
+    Accessible.onPressAction: if (root.enabled) root.clicked()
 
     contentItem: Item {
         Text {

@@ -18,6 +18,8 @@ AbstractButton {
     property alias stats: shareState.stats
     property alias compact: shareState.compact
     readonly property alias shareState: shareState
+    // What this button shares, where several stand side by side (one per history row).
+    property string accessibleContext: ""
 
     signal snackBarRequested(string text, int durationMs)
 
@@ -37,6 +39,8 @@ AbstractButton {
     ToolTip.text: shareState.tooltip
     Accessible.role: Accessible.Button
     Accessible.name: shareState.tooltip
+    Accessible.description: root.accessibleContext
+    Accessible.onPressAction: if (root.enabled) root.clicked()
 
     background: Item {
         DropShadow {

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QSignalSpy>
 #include <QQuickItem>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,36 @@ TEST_F(HistoryScreenView, OnlyRowsWithOptionsOpenTheDialog) {
               "Options: Tea, Coffee");
     harness.click(harness.visibleItem("history_options_ok"));
     EXPECT_TRUE(harness.waitUntil([&] { return harness.visibleItem("dialogMessage") == nullptr; }));
+}
+
+TEST_F(HistoryScreenView, RowsWithOptionsOpenFromTheKeyboard) {
+    openHistory(nlohmann::ordered_json::array({
+        {{"type", "coin"}, {"result", "TAILS"}, {"timestamp", "2025-03-08T10:00:00.000Z"}},
+        {{"type", "duel"}, {"result", "Tea"}, {"timestamp", "2025-03-08T09:00:00.000Z"},
+         {"options", {"Tea", "Coffee"}}},
+    }));
+    const auto rows = harness.visibleItems("history_row");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_FALSE(rows[0]->activeFocusOnTab());
+    ASSERT_TRUE(rows[1]->activeFocusOnTab());
+
+    bool reached = false;
+    for (int i = 0; i < 12 && !reached; ++i) {
+        QTest::keyClick(harness.window(), Qt::Key_Tab);
+        reached = rows[1]->hasActiveFocus();
+    }
+    ASSERT_TRUE(reached) << "Tab never reached the row with options";
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        QTest::keyClick(harness.window(), key);
+        ASSERT_TRUE(harness.waitUntil([&] { return harness.visibleItem("dialogMessage") != nullptr; }))
+            << "key " << key;
+        EXPECT_EQ(harness.visibleItem("dialogMessage")->property("text").toString(),
+                  "Options: Tea, Coffee");
+        harness.click(harness.visibleItem("history_options_ok"));
+        ASSERT_TRUE(harness.waitUntil([&] { return harness.visibleItem("dialogMessage") == nullptr; }));
+        rows[1]->forceActiveFocus();
+    }
 }
 
 TEST_F(HistoryScreenView, ClearAllAsksFirst) {

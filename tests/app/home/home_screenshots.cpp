@@ -78,6 +78,23 @@ int main(int argc, char** argv) {
         harness.click(harness.visibleItem(QStringLiteral("home_history")));
         ok &= save(harness, folder, QStringLiteral("history.png"));
     }
+    {
+        // A card reached by keyboard shows its focus ring.
+        ScreenHarness harness;
+        harness.loadApp(1280, 800);
+        QQuickItem* card = harness.visibleItem(QStringLiteral("home_card_wheel"));
+        harness.window()->requestActivate();
+        for (int i = 0; i < 30 && card != nullptr && !card->hasActiveFocus(); ++i) {
+            QTest::keyClick(harness.window(), Qt::Key_Tab);
+        }
+        harness.settle();
+        if (card == nullptr || !card->hasActiveFocus()) {
+            std::cerr << "Tab never reached the Wheel card\n";
+            ok = false;
+        } else {
+            ok &= save(harness, folder, QStringLiteral("home-keyboard-focus.png"));
+        }
+    }
     if (argc > 2) {
         // Extra views for a look by eye; not committed.
         const QDir extra(QString::fromLocal8Bit(argv[2]));
