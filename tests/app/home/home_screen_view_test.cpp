@@ -8,6 +8,7 @@
 #include <velmora/build_settings.h>
 #include "screen_harness.h"
 
+#include <QFont>
 #include <QQmlProperty>
 #include <QTest>
 
@@ -192,6 +193,33 @@ TEST_F(HomeScreenView, InfoButtonOpensTheCardDescription) {
     EXPECT_EQ(Navigator::instance().depth(), 1) << "the info button does not open the mode";
     harness.click(harness.visibleItem("home_info_got_it"));
     EXPECT_TRUE(harness.waitUntil([&] { return !shown("dialogMessage"); }));
+}
+
+TEST_F(HomeScreenView, ButtonTextsShowAsWrittenAndDialogsDimTheApp) {
+    harness.loadApp(1280, 800);
+    // A spot on the page away from the dialog, before and after it opens.
+    const QPoint spot(40, 760);
+    const QColor before = harness.window()->grabWindow().pixelColor(spot);
+    harness.click(harness.visibleItem("home_card_info_coin"));
+    ASSERT_TRUE(harness.waitUntil([&] { return shown("home_info_got_it"); }));
+    harness.settle(400);
+    const QColor after = harness.window()->grabWindow().pixelColor(spot);
+    EXPECT_LT(after.lightness(), before.lightness() * 0.7) << "the dialog has a dark veil";
+
+    QQuickItem* gotIt = harness.visibleItem("home_info_got_it");
+    EXPECT_EQ(gotIt->property("text").toString(), "Got it");
+    EXPECT_EQ(gotIt->property("font").value<QFont>().capitalization(), QFont::MixedCase);
+    harness.click(gotIt);
+    ASSERT_TRUE(harness.waitUntil([&] { return !shown("dialogMessage"); }));
+    harness.settle(400);
+
+    harness.click(harness.visibleItem("home_about"));
+    ASSERT_TRUE(harness.waitUntil([&] { return shown("legalPrivacy"); }));
+    for (const char* name : {"legalPrivacy", "legalTerms"}) {
+        EXPECT_EQ(harness.visibleItem(name)->property("font").value<QFont>().capitalization(),
+                  QFont::MixedCase)
+            << name;
+    }
 }
 
 TEST_F(HomeScreenView, AccountButtonReadsSignInWithoutAnAccount) {
