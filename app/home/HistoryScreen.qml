@@ -82,6 +82,8 @@ Page {
         topMargin: 8
         bottomMargin: 24
         spacing: 8
+        // Rows never show under the transparent app bar.
+        clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollIndicator.vertical: ScrollIndicator {}
 
@@ -178,17 +180,17 @@ Page {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
-                            Label {
+                            // Emoji in results ("⚔️") come out in colour; one line shows.
+                            EmojiText {
                                 objectName: "history_row_result"
                                 Accessible.ignored: true
                                 Layout.fillWidth: true
+                                Layout.preferredHeight: 22
+                                clip: true
                                 text: row.modelData.result
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
                                 color: "white"
-                                font.pixelSize: 16
-                                font.weight: Font.Medium
+                                size: 16
+                                weight: Font.Medium
                             }
                             Label {
                                 objectName: "history_row_subtitle"

@@ -88,6 +88,15 @@ Popup {
         }
     }
 
+    // Tells the host how much of the window the sheet covers, for snack bars.
+    Binding {
+        target: Navigator.host
+        property: "sheetHeight"
+        value: sheet.height
+        when: sheet.opened && Navigator.host !== null
+        restoreMode: Binding.RestoreValue
+    }
+
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180 }
     }

@@ -16,6 +16,9 @@ Item {
     function pushPage(page, properties) { return pages.push(page, properties) }
     function popPage() { return pages.pop() }
     function showSnackBar(text, durationMs) { snackBars.show(text, durationMs) }
+    function hideSnackBar() { snackBars.close() }
+    // The height of the bottom sheet that is open now (0 without one).
+    property real sheetHeight: 0
 
     StackView {
         id: pages
@@ -25,6 +28,7 @@ Item {
 
     SnackBarHost {
         id: snackBars
+        sheetHeight: host.sheetHeight
     }
 
     Component.onCompleted: Navigator.attachHost(host)

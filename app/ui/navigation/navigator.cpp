@@ -104,6 +104,12 @@ void Navigator::showSnackBar(const QString& text, int durationMs) {
                               Q_ARG(QVariant, QVariant(durationMs)));
 }
 
+void Navigator::hideSnackBar() {
+    if (_host) {
+        QMetaObject::invokeMethod(_host, "hideSnackBar");
+    }
+}
+
 void Navigator::dropFinishedRoutes() {
     std::erase_if(_routes, [](const QPointer<PageRoute>& route) { return !route || route->isFinished(); });
 }

@@ -50,6 +50,7 @@ public:
     // Shows a snack bar above every page, sheet and dialog; a newer one
     // replaces the one showing.
     Q_INVOKABLE void showSnackBar(const QString& text, int durationMs = kDefaultSnackBarMs);
+    Q_INVOKABLE void hideSnackBar();
 
 Q_SIGNALS:
     void depthChanged();
