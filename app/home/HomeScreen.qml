@@ -273,6 +273,7 @@ Page {
     AboutVelmoraSheet {
         id: aboutSheet
         motto: homeState.motto
+        versionText: homeState.versionText
     }
 
     Component {

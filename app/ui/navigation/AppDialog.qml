@@ -13,8 +13,14 @@ Dialog {
     // Drawn before the title with the colour emoji font.
     property string emoji: ""
 
-    // Parented to the root view's host, a popup inherits the root look.
-    parent: Navigator.host ? Navigator.host : Overlay.overlay
+    parent: Overlay.overlay
+    // Popups live in the window's overlay, which the root view's Material
+    // settings do not reach (the window is not a Controls window): the same
+    // look is set here, on the two popup kinds every screen uses.
+    Material.theme: Material.Dark
+    Material.primary: AppTheme.primary
+    Material.accent: AppTheme.primary
+    Material.foreground: AppStyle.onSurface
     font.capitalization: Font.MixedCase
     z: 500
     modal: true
@@ -26,6 +32,9 @@ Dialog {
     Material.background: AppTheme.surface
     Material.elevation: 6
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, AppStyle.veilOpacity) }
+    // The button row's own square background would cut the bottom corners.
+    onFooterChanged: if (footer && footer.background) footer.background.visible = false
+    Component.onCompleted: if (footer && footer.background) footer.background.visible = false
     background: Rectangle {
         radius: AppStyle.dialogRadius
         color: AppTheme.surface

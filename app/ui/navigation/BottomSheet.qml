@@ -18,8 +18,12 @@ Popup {
     default property alias content: body.data
     readonly property real dragOffset: dragArea.active ? Math.max(0, dragArea.translation.y) : 0
 
-    // Parented to the root view's host, a popup inherits the root look.
-    parent: Navigator.host ? Navigator.host : Overlay.overlay
+    parent: Overlay.overlay
+    // The root view's Material settings do not reach the window's overlay.
+    Material.theme: Material.Dark
+    Material.primary: AppTheme.primary
+    Material.accent: AppTheme.primary
+    Material.foreground: AppStyle.onSurface
     font.capitalization: Font.MixedCase
     z: 100
     modal: true

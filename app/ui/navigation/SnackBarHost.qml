@@ -18,6 +18,10 @@ Popup {
         hideTimer.restart()
     }
 
+    parent: Overlay.overlay
+    Material.theme: Material.Dark
+    Material.foreground: AppStyle.onSurface
+
     // Lifted above a low bottom sheet so it never covers what it speaks of;
     // over a tall one it stays at the bottom.
     property real sheetHeight: 0

@@ -256,6 +256,7 @@ TEST_P(AboutSheetLinks, OpensTheLegalPageOrSaysItCannot) {
     ASSERT_TRUE(harness.waitUntil([&] { return shown(c.button); }));
     EXPECT_TRUE(shown("sheetDragHandle"));
     EXPECT_EQ(textOf("aboutMotto"), HomeScreenState::motto());
+    EXPECT_EQ(textOf("aboutVersion"), "Version " + QString::fromUtf8(velmora::build::kVersion));
     harness.click(harness.visibleItem(c.button));
     ASSERT_TRUE(harness.waitUntil([&] { return !harness.urlLauncher.openedUrls.isEmpty(); }));
     const QString expected = QString::fromLatin1(c.button) == "legalPrivacy"
