@@ -30,6 +30,10 @@ Control {
         initialItem: HomeScreen {}
     }
 
+    KeyboardActivation {
+        window: root.Window.window
+    }
+
     Shortcut {
         sequence: "Ctrl+Q"
         context: Qt.ApplicationShortcut

@@ -5,6 +5,7 @@
 #include "shell/plugin_registration.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    // Matches the desktop entry scripts/run.sh installs.
+    QApplication::setDesktopFileName(QStringLiteral("velmora"));
     QApplication::setQuitOnLastWindowClosed(true);
     velmora::engine::trackApplicationLifecycle();
 
@@ -26,6 +29,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Velmora: %s\n", qPrintable(loader.errorString()));
         return 1;
     }
+    // The logo is one of App's resources, there once App is loaded.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/logo.png")));
     if (loader.entryPoint()(&host) != 0) {
         std::fprintf(stderr, "Velmora: the App library failed to start\n");
         return 1;

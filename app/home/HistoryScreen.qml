@@ -84,6 +84,22 @@ Page {
         spacing: 8
         // Rows never show under the transparent app bar.
         clip: true
+        // The arrow keys, Page Up/Down, Home and End scroll the list.
+        focus: true
+        Keys.onPressed: (event) => {
+            const step = KeyScroll.step(event.key, event.modifiers, height)
+            if (step === 0 && event.key !== Qt.Key_Home && event.key !== Qt.Key_End)
+                return
+            const top = -topMargin
+            const bottom = Math.max(top, contentHeight + bottomMargin - height)
+            if (event.key === Qt.Key_Home)
+                contentY = top
+            else if (event.key === Qt.Key_End)
+                contentY = bottom
+            else
+                contentY = Math.max(top, Math.min(bottom, contentY + step))
+            event.accepted = true
+        }
         boundsBehavior: Flickable.StopAtBounds
         ScrollIndicator.vertical: ScrollIndicator {}
 

@@ -17,7 +17,8 @@ times=()
 for _ in $(seq "$runs"); do
   start=$(date +%s%3N)
   log="$(mktemp)"
-  XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=xcb "$exe" >"$log" 2>&1 & pid=$!
+  XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="velmora.startup.timing.info=true" \
+    "$exe" >"$log" 2>&1 & pid=$!
   for _ in $(seq 300); do grep -q 'First frame shown at' "$log" && break; sleep 0.05; done
   shown=$(grep -o 'First frame shown at [0-9]*' "$log" | grep -o '[0-9]*$')
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true

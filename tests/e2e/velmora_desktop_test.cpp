@@ -71,7 +71,12 @@ TEST_F(VelmoraDesktop, WindowFitsAScreenSmallerThanItsSizeAndControlQQuits) {
     EXPECT_TRUE(screen.contains(window->geometry))
         << window->geometry.width() << "x" << window->geometry.height() << " at "
         << window->geometry.x() << "," << window->geometry.y();
+    // The window carries the logo as its icon.
+    EXPECT_GT(propertyLength(connection, window->id, "_NET_WM_ICON"), 16u * 16u);
+    // A normal run keeps stderr quiet: no QML warnings, no debug timing lines.
     EXPECT_TRUE(quitWithControlQ(velmora)) << velmora.output.toStdString();
+    EXPECT_FALSE(velmora.output.contains(QStringLiteral("qrc:/"))) << velmora.output.toStdString();
+    EXPECT_FALSE(velmora.output.contains(QStringLiteral("First frame shown")));
 }
 
 TEST_F(VelmoraDesktop, ReopensWithTheSizeAndPositionItWasLeftAt) {

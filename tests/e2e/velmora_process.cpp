@@ -130,6 +130,14 @@ QSize rootSize(xcb_connection_t* c) {
     return QSize(screen->width_in_pixels, screen->height_in_pixels);
 }
 
+uint32_t propertyLength(xcb_connection_t* c, xcb_window_t w, const char* name) {
+    auto* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, internAtom(c, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr);
+    const uint32_t length = reply ? reply->bytes_after / 4 : 0;
+    free(reply);
+    return length;
+}
+
 void focusWindow(xcb_connection_t* c, xcb_window_t w) {
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, w, XCB_CURRENT_TIME);
     xcb_flush(c);

@@ -28,6 +28,8 @@ void pressKey(xcb_connection_t* c, unsigned keysym, std::initializer_list<unsign
 QSize rootSize(xcb_connection_t* c);
 // Gives the window the keyboard focus (there is no window manager to do it).
 void focusWindow(xcb_connection_t* c, xcb_window_t w);
+// The length in 32-bit units of a window property (0 when it is not set).
+uint32_t propertyLength(xcb_connection_t* c, xcb_window_t w, const char* name);
 void moveWindow(xcb_connection_t* c, xcb_window_t w, const QRect& geometry);
 
 class VelmoraProcess {

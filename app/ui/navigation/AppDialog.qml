@@ -46,6 +46,12 @@ Dialog {
         rightPadding: 24
         topPadding: 24
         spacing: 8
+        // Inside an item: a shortcut needs an item to know its window.
+        Shortcut {
+            sequence: "Alt+Left"
+            enabled: dialog.opened
+            onActivated: dialog.close()
+        }
         EmojiText {
             visible: dialog.emoji.length > 0
             text: dialog.emoji

@@ -10,6 +10,8 @@ Popup {
     id: sheet
 
     property bool dismissible: true
+    // Escape (and Alt+Left) close even a sheet that a tap or a drag does not.
+    property bool closesOnEscape: true
     // What screen readers call the sheet: its title.
     property string title: ""
     property bool showDragHandle: false
@@ -28,7 +30,9 @@ Popup {
     z: 100
     modal: true
     focus: true
-    closePolicy: dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.NoAutoClose
+    closePolicy: dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
+                             : (closesOnEscape ? Popup.CloseOnEscape : Popup.NoAutoClose)
+
     padding: 0
     width: parent ? parent.width : 0
     height: parent ? (heightFraction > 0 ? parent.height * heightFraction
@@ -55,6 +59,12 @@ Popup {
 
     contentItem: Column {
         id: column
+        // Inside an item: a shortcut needs an item to know its window.
+        Shortcut {
+            sequence: "Alt+Left"
+            enabled: sheet.opened && (sheet.closePolicy & Popup.CloseOnEscape)
+            onActivated: sheet.close()
+        }
         Accessible.role: Accessible.Dialog
         Accessible.name: sheet.title
         Item {

@@ -20,10 +20,23 @@ Item {
     // The height of the bottom sheet that is open now (0 without one).
     property real sheetHeight: 0
 
+    // Escape, Alt+Left and the Back key return from a page. A sheet or dialog
+    // that is open has the focus and takes these keys first (it closes).
+    focus: true
+    Keys.onPressed: (event) => {
+        const back = event.key === Qt.Key_Escape || event.key === Qt.Key_Back
+                     || (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier))
+        if (back && pages.depth > 1) {
+            Navigator.pop()
+            event.accepted = true
+        }
+    }
+
     StackView {
         id: pages
         objectName: "pageStack"
         anchors.fill: parent
+        focus: true
     }
 
     SnackBarHost {

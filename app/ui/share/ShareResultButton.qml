@@ -43,6 +43,10 @@ AbstractButton {
     Accessible.onPressAction: if (root.enabled) root.clicked()
 
     background: Item {
+        FocusRing {
+            target: root
+            radius: Math.min(shareState.cornerRadius, root.height / 2) + 3
+        }
         DropShadow {
             anchors.fill: fill
             source: fill

@@ -4,6 +4,7 @@ import Velmora.App
 // A ring drawn around a control while it has keyboard focus (not after a click).
 Rectangle {
     id: ring
+    objectName: "focusRing"
     property Item target: parent
     anchors.fill: parent
     anchors.margins: -3

@@ -4,6 +4,7 @@
 #include "screen_harness.h"
 
 #include "app/home/history_screen_state.h"
+#include "app/ui/navigation/key_scroll.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -207,6 +208,39 @@ TEST_F(HistoryScreenView, UnwritableStoreKeepsEntriesShownAndAFailedClearSaysSo)
     harness.settle();
     EXPECT_EQ(harness.visibleItems("history_row").size(), 2);
     EXPECT_TRUE(harness.preferences.values.contains(HistoryService::kEntriesKey));
+}
+
+TEST_F(HistoryScreenView, ArrowAndPageKeysScrollTheList) {
+    auto entries = nlohmann::ordered_json::array();
+    for (int i = 0; i < 30; ++i) {
+        entries.push_back({{"type", "coin"},
+                           {"result", "R" + std::to_string(i)},
+                           {"timestamp", isoUtc(QDateTime::currentDateTimeUtc().addSecs(-60 * i)).toStdString()}});
+    }
+    openHistory(entries);
+    harness.window()->requestActivate();
+    QQuickItem* list = harness.visibleItem("history_list");
+    ASSERT_NE(list, nullptr);
+    const auto y = [&] { return list->property("contentY").toDouble(); };
+    const double top = y();
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(harness.window(), k);
+        harness.settle(50);
+    };
+    key(Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(y(), top + KeyScroll::kArrowStep);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_DOUBLE_EQ(y(), top) << "stops at the top";
+    key(Qt::Key_PageDown);
+    EXPECT_DOUBLE_EQ(y(), top + list->height() - KeyScroll::kArrowStep);
+    key(Qt::Key_End);
+    const double bottom = y();
+    EXPECT_GT(bottom, top + list->height());
+    key(Qt::Key_PageDown);
+    EXPECT_DOUBLE_EQ(y(), bottom) << "stops at the bottom";
+    key(Qt::Key_Home);
+    EXPECT_DOUBLE_EQ(y(), top);
 }
 
 } // namespace
