@@ -10,7 +10,9 @@
 #include "engine/view_host.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QQuickStyle>
 
@@ -23,8 +25,12 @@ namespace {
 
 const QUrl kRootUrl(QStringLiteral("qrc:/qt/qml/Velmora/App/VelmoraApp.qml"));
 
+Q_LOGGING_CATEGORY(lcStartupTiming, "velmora.startup.timing", QtWarningMsg)
+
 void step(int number, const char* what) {
     qInfo().noquote() << QStringLiteral("[Startup] %1/10 %2").arg(number).arg(QString::fromUtf8(what));
+    qCInfo(lcStartupTiming).noquote()
+        << QStringLiteral("[Startup] step %1 done at %2 ms").arg(number).arg(QDateTime::currentMSecsSinceEpoch());
 }
 
 QCoro::Task<void> runStartUp(QPointer<engine::ViewHost> host) {

@@ -5,13 +5,21 @@
 #include "shell/plugin_registration.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QLoggingCategory>
 #include <QIcon>
 
 #include <cstdio>
 
+namespace {
+Q_LOGGING_CATEGORY(lcStartupTiming, "velmora.startup.timing", QtWarningMsg)
+} // namespace
+
 int main(int argc, char** argv) {
     // Widgets are only here for the native file and share dialogs.
     QApplication app(argc, argv);
+    qCInfo(lcStartupTiming).noquote()
+        << QStringLiteral("[Shell] application made at %1 ms").arg(QDateTime::currentMSecsSinceEpoch());
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     // Matches the desktop entry scripts/run.sh installs.
@@ -24,8 +32,13 @@ int main(int argc, char** argv) {
     host.install(&window);
     velmora::shell::registerPlugins(host.registry(), &window);
 
+    qCInfo(lcStartupTiming).noquote()
+        << QStringLiteral("[Shell] window and plugins ready at %1 ms").arg(QDateTime::currentMSecsSinceEpoch());
     velmora::engine::AppLoader loader;
-    if (!loader.load()) {
+    const bool loaded = loader.load();
+    qCInfo(lcStartupTiming).noquote()
+        << QStringLiteral("[Shell] App loaded at %1 ms").arg(QDateTime::currentMSecsSinceEpoch());
+    if (!loaded) {
         std::fprintf(stderr, "Velmora: %s\n", qPrintable(loader.errorString()));
         return 1;
     }
