@@ -38,6 +38,15 @@ MethodReply call(const char* channel, const QString& method, const QCborMap& arg
     return result;
 }
 
+// A preferences plugin on `path`, answering the channel while it lives.
+struct PreferencesOn {
+    explicit PreferencesOn(const QString& path) {
+        auto& registrar = registry.registrarForPlugin(QStringLiteral("PreferencesPlugin"));
+        registrar.addPlugin(std::make_unique<velmora::shell::PreferencesPlugin>(registrar, path));
+    }
+    velmora::engine::PluginRegistry registry;
+};
+
 QCborMap keyArgs(const QString& key) {
     QCborMap args;
     args[QStringLiteral("key")] = key;
@@ -115,9 +124,7 @@ TEST(PreferencesPlugin, KeepsTypesAndReportsFailedWrites) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("preferences.json"));
     {
-        velmora::engine::PluginRegistry registry;
-        auto& registrar = registry.registrarForPlugin(QStringLiteral("PreferencesPlugin"));
-        registrar.addPlugin(std::make_unique<velmora::shell::PreferencesPlugin>(registrar, path));
+        const PreferencesOn registry(path);
 
         const char* channel = velmora::engine::channels::kPreferences;
         EXPECT_TRUE(call(channel, QStringLiteral("get"), keyArgs(QStringLiteral("missing")))
@@ -133,9 +140,7 @@ TEST(PreferencesPlugin, KeepsTypesAndReportsFailedWrites) {
     }
     {
         // A second plugin on the same file reads the values back with their types.
-        velmora::engine::PluginRegistry registry;
-        auto& registrar = registry.registrarForPlugin(QStringLiteral("PreferencesPlugin"));
-        registrar.addPlugin(std::make_unique<velmora::shell::PreferencesPlugin>(registrar, path));
+        const PreferencesOn registry(path);
         const char* channel = velmora::engine::channels::kPreferences;
         EXPECT_TRUE(call(channel, QStringLiteral("get"), keyArgs(QStringLiteral("flag"))).value().isBool());
         EXPECT_EQ(call(channel, QStringLiteral("get"), keyArgs(QStringLiteral("text"))).value().toString(),
@@ -149,9 +154,7 @@ TEST(PreferencesPlugin, KeepsTypesAndReportsFailedWrites) {
         // A store that cannot be written (its file is a folder) says so.
         const QString blocked = dir.filePath(QStringLiteral("blocked.json"));
         ASSERT_TRUE(QDir().mkpath(blocked));
-        velmora::engine::PluginRegistry registry;
-        auto& registrar = registry.registrarForPlugin(QStringLiteral("PreferencesPlugin"));
-        registrar.addPlugin(std::make_unique<velmora::shell::PreferencesPlugin>(registrar, blocked));
+        const PreferencesOn registry(blocked);
         const MethodReply reply = call(velmora::engine::channels::kPreferences, QStringLiteral("set"),
                                        setArgs(QStringLiteral("k"), QStringLiteral("v")));
         EXPECT_EQ(reply.kind(), MethodReply::Kind::Error);
@@ -178,9 +181,7 @@ TEST(PreferencesPlugin, DamagedFileIsSetAsideAndEveryWriteReportsItsOwnOutcome) 
         if (!c.damagedWhileRunning) {
             writeGarbage();
         }
-        velmora::engine::PluginRegistry registry;
-        auto& registrar = registry.registrarForPlugin(QStringLiteral("PreferencesPlugin"));
-        registrar.addPlugin(std::make_unique<velmora::shell::PreferencesPlugin>(registrar, path));
+        const PreferencesOn registry(path);
         const char* channel = velmora::engine::channels::kPreferences;
         if (c.damagedWhileRunning) {
             ASSERT_TRUE(call(channel, QStringLiteral("set"), setArgs(QStringLiteral("a"), 1)).isSuccess());
@@ -207,9 +208,7 @@ TEST(PreferencesPlugin, DamagedFileIsSetAsideAndEveryWriteReportsItsOwnOutcome) 
         EXPECT_EQ(kept.readAll(), garbage);
 
         // A fresh plugin on the new file reads the last write without setting anything aside.
-        velmora::engine::PluginRegistry second;
-        auto& again = second.registrarForPlugin(QStringLiteral("PreferencesPlugin"));
-        again.addPlugin(std::make_unique<velmora::shell::PreferencesPlugin>(again, path));
+        const PreferencesOn second(path);
         EXPECT_EQ(call(channel, QStringLiteral("get"), keyArgs(QStringLiteral("cosmetic_selected_theme")))
                       .value()
                       .toString(),
@@ -222,9 +221,7 @@ TEST(PreferencesPlugin, AFailedWriteDoesNotFailTheNextOne) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("preferences.json"));
-    velmora::engine::PluginRegistry registry;
-    auto& registrar = registry.registrarForPlugin(QStringLiteral("PreferencesPlugin"));
-    registrar.addPlugin(std::make_unique<velmora::shell::PreferencesPlugin>(registrar, path));
+    const PreferencesOn registry(path);
     const char* channel = velmora::engine::channels::kPreferences;
 
     // The file's place is taken by a folder for one write, then freed again.
