@@ -5,6 +5,7 @@
 #include "shell/plugins/feature_plugins.h"
 #include "shell/plugins/plugin_support.h"
 #include "shell/plugins/preferences_plugin.h"
+#include "shell/plugins/secure_storage_plugin.h"
 
 #include <array>
 #include <functional>
@@ -39,7 +40,7 @@ const std::array<PluginEntry, 16>& pluginTable() {
          [](auto& r, QWindow*) { neverStarted(r, engine::channels::kCrashReporting); }},
         {"GlSurfacePlugin", [](auto& r, QWindow*) { registerGlSurfacePlugin(r); }},
         {"BrowserAuthorizationPlugin", notYetProvided},
-        {"SecureStoragePlugin", notYetProvided},
+        {"SecureStoragePlugin", [](auto& r, QWindow*) { SecureStoragePlugin::registerWith(r); }},
         {"OpenIdClientPlugin", notYetProvided},
         {"PackageInfoPlugin", [](auto& r, QWindow*) { registerPackageInfoPlugin(r); }},
         {"PathProviderPlugin", [](auto& r, QWindow*) { registerPathProviderPlugin(r); }},

@@ -1,18 +1,13 @@
 #include "app/account/app_platform.h"
 
-#include <QDebug>
+#include "app/account/native_app_platform_runtime.h"
 
 namespace velmora {
 
 QCoro::Task<void> initializeAppPlatform() {
-    static bool started = false;
-    if (!started) {
-        started = true;
-        qInfo().noquote() << "[AppPlatform] No account layer in this build; the account stays offline.";
-    }
-    co_return;
+    co_await NativeAppPlatformRuntime::instance().initialize();
 }
 
-bool hasAppPlatformStoredAccount() { return false; }
+bool hasAppPlatformStoredAccount() { return NativeAppPlatformRuntime::instance().hasStoredAccount(); }
 
 } // namespace velmora

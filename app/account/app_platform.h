@@ -5,7 +5,6 @@
 namespace velmora {
 
 // Starts the player-account runtime once; never fails towards its caller.
-// Until the account layer exists this leaves the account offline at once.
 QCoro::Task<void> initializeAppPlatform();
 
 // Whether the account runtime knows a recoverable signed-in account.

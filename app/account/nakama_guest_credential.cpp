@@ -27,9 +27,16 @@ QCoro::Task<QString> NakamaGuestCredential::get() {
     if (!stored) {
         // Not written under the credential key: the first rotation does that.
         const QString deviceId = co_await _deviceId();
-        if (!_cached) {
-            _cached = deviceId;
+        if (_cached) {
+            co_return QString(*_cached);
         }
+        // A damaged device id is never sent as a credential: this installation
+        // gets a credential of its own instead.
+        if (!valid(deviceId)) {
+            co_await rotate();
+            co_return QString(*_cached);
+        }
+        _cached = deviceId;
         co_return QString(*_cached);
     }
     if (!valid(*stored)) {

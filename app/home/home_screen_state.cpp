@@ -5,6 +5,7 @@
 #include "app/services/cosmetic_service.h"
 #include "app/services/share_card_service.h"
 #include "app/ui/navigation/navigator.h"
+#include "app/ui/share/share_context_for_item.h"
 #include "engine/platform_settings.h"
 
 #include <velmora/build_settings.h>
@@ -128,9 +129,14 @@ bool HomeScreenState::openCard(int index) {
     }
     // Each mode pushes its full-screen page here once it is built.
     switch (all[static_cast<std::size_t>(index)].mode) {
-    case HomeMode::CoinFlip:
     case HomeMode::SnapDecide:
+        return Navigator::instance().push(
+                   QStringLiteral("qrc:/qt/qml/Velmora/App/wheel/SnapDecideScreen.qml")) != nullptr;
     case HomeMode::Wheel:
+        return Navigator::instance().push(
+                   QStringLiteral("qrc:/qt/qml/Velmora/App/wheel/WheelScreen.qml"),
+                   {{QStringLiteral("mode"), QStringLiteral("wheel")}}) != nullptr;
+    case HomeMode::CoinFlip:
     case HomeMode::Adventure:
     case HomeMode::Dice:
     case HomeMode::Duel:
@@ -167,22 +173,7 @@ ShareRequest HomeScreenState::productShareRequest() const {
 }
 
 void HomeScreenState::shareProduct(QQuickItem* context) {
-    QPointer<QQuickItem> item(context);
-    ShareContext share;
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (item && item->window() != nullptr) {
-        screen = item->window()->screen();
-        if (item->width() > 0 && item->height() > 0) {
-            share.viewRect = QRectF(item->mapToGlobal(QPointF(0, 0)), item->size());
-        }
-    }
-    if (screen != nullptr) {
-        share.screenRect = screen->geometry();
-    }
-    share.isShown = [item] { return item && item->window() != nullptr && item->isVisible(); };
-    share.showSnackBar = [](const QString& text, int durationMs) {
-        Navigator::instance().showSnackBar(text, durationMs);
-    };
+    ShareContext share = shareContextForItem(context);
     detach([](ShareContext context, ShareRequest request) -> QCoro::Task<void> {
         co_await ShareCardService::instance().shareResult(std::move(context), std::move(request));
     }(std::move(share), productShareRequest()),

@@ -274,6 +274,7 @@ AppDialog {
                         text: workshopState.text
                         onTextEdited: workshopState.text = text
                         onAccepted: workshopState.submitManual(text)
+                        Component.onCompleted: Qt.callLater(textField.forceActiveFocus)
                     }
                     IconAction {
                         objectName: "wheelWorkshopAddTyped"

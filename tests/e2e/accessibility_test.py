@@ -142,6 +142,12 @@ class Alerts:
             return text in self.texts
         return wait_for(arrived) is not None
 
+    def seen_starting(self, prefix):
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+        return any(text.startswith(prefix) for text in self.texts) or None
+
     def close(self):
         pyatspi.Registry.deregisterEventListener(self._on_event, "object:state-changed:showing")
 
@@ -239,6 +245,35 @@ class AccessibilityTest(unittest.TestCase):
         # Escape closes the sheet from the keyboard (X keycode 9).
         pyatspi.Registry.generateKeyboardEvent(9, None, pyatspi.KEY_PRESSRELEASE)
         self.assertTrue(self.v.wait_gone("VELMORA", "dialog"))
+
+    def test_6_wheel_is_a_named_page_whose_wheel_spins_by_its_press_action(self):
+        self.v.press("Wheel")
+        self.v.wait_shown("Spin the Wheel", "page tab")
+        self.v.wait_shown("Spin the Wheel", "heading")
+        for name in ("Shuffle", "Sort A-Z", "Paste from Clipboard", "Add Option", "Clear All"):
+            self.v.wait_shown(name, "push button")
+        removes = [node for node in walk(self.v.app) if node.name == "Remove option" and showing(node)]
+        self.assertGreaterEqual(len(removes), 4)
+        self.assertEqual(len({node.description for node in removes}), len(removes))
+        alerts = Alerts()
+        try:
+            self.v.press("Decision wheel")
+            # The banner arrives as an alert once the wheel stops on the drawn slice.
+            announced = wait_for(lambda: alerts.seen_starting("FATE CHOSE "))
+            self.assertIsNotNone(announced, alerts.texts)
+        finally:
+            alerts.close()
+        self.v.wait_shown("AGAIN", "push button")
+        self.v.press("Back")
+        self.assertTrue(self.v.wait_gone("Spin the Wheel", "page tab"))
+
+    def test_7_vedi_and_direra_names_its_entry_controls(self):
+        self.v.press("Vedi & Direra")
+        self.v.wait_shown("Enter Choices (0)", "page tab")
+        self.v.wait_shown("Add new item...")
+        self.v.wait_shown("Spin the Wheel", "push button")
+        self.v.press("Back")
+        self.assertTrue(self.v.wait_gone("Enter Choices (0)", "page tab"))
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"])

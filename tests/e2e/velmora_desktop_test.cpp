@@ -1,7 +1,7 @@
 // The real program as a desktop user meets it: a window that fits the screen
 // and reopens where it was left, a damaged preferences file that is set
 // aside, and the keyboard (XTest key presses into the focused window).
-#include "velmora_process.h"
+#include "e2e/velmora_x_session.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,18 +13,16 @@
 
 namespace {
 
-using namespace velmora::e2e;
-
-constexpr unsigned kControl = 0xffe3;
+using velmora::testing::VelmoraProcess;
+using velmora::testing::XSession;
+using velmora::testing::XWindow;
 
 class VelmoraDesktop : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(config.isValid());
-        connection = xcb_connect(nullptr, nullptr);
-        ASSERT_EQ(xcb_connection_has_error(connection), 0);
+        ASSERT_TRUE(x.isConnected());
     }
-    void TearDown() override { xcb_disconnect(connection); }
 
     QString appConfig(const QString& file) const {
         const QString dir = QDir(config.path()).filePath(QStringLiteral("Velmora/Velmora"));
@@ -36,19 +34,20 @@ protected:
     std::optional<XWindow> start(VelmoraProcess& velmora) {
         EXPECT_TRUE(velmora.waitForOutput(QStringLiteral("[Startup] 10/10"), 30000))
             << velmora.output.toStdString();
-        auto window = waitForWindow(connection, 10000);
+        auto window = x.waitForWindow(QStringLiteral("Velmora"), 10000);
         EXPECT_TRUE(window.has_value()) << "no window titled Velmora";
         if (window) {
             QTest::qWait(300);
-            focusWindow(connection, window->id);
+            x.focus(*window);
         }
         return window;
     }
 
     bool quitWithControlQ(VelmoraProcess& velmora) {
         for (int attempt = 0; attempt < 10; ++attempt) {
-            pressKey(connection, 'q', {kControl});
-            if (velmora.waitForFinished(1000)) {
+            x.key('q', true);
+            if (velmora.process.waitForFinished(1000)) {
+                velmora.drain();
                 return velmora.process.exitStatus() == QProcess::NormalExit &&
                        velmora.process.exitCode() == 0;
             }
@@ -57,7 +56,7 @@ protected:
     }
 
     QTemporaryDir config;
-    xcb_connection_t* connection = nullptr;
+    XSession x;
 };
 
 TEST_F(VelmoraDesktop, WindowFitsAScreenSmallerThanItsSizeAndControlQQuits) {
@@ -67,12 +66,12 @@ TEST_F(VelmoraDesktop, WindowFitsAScreenSmallerThanItsSizeAndControlQQuits) {
     VelmoraProcess velmora(config.path(), env);
     const auto window = start(velmora);
     ASSERT_TRUE(window.has_value());
-    const QRect screen(QPoint(0, 0), rootSize(connection));
+    const QRect screen(QPoint(0, 0), x.screenSize());
     EXPECT_TRUE(screen.contains(window->geometry))
         << window->geometry.width() << "x" << window->geometry.height() << " at "
         << window->geometry.x() << "," << window->geometry.y();
     // The window carries the logo as its icon.
-    EXPECT_GT(propertyLength(connection, window->id, "_NET_WM_ICON"), 16u * 16u);
+    EXPECT_GT(x.propertyLength(*window, "_NET_WM_ICON"), 16u * 16u);
     // A normal run keeps stderr quiet: no QML warnings, no debug timing lines.
     EXPECT_TRUE(quitWithControlQ(velmora)) << velmora.output.toStdString();
     EXPECT_FALSE(velmora.output.contains(QStringLiteral("qrc:/"))) << velmora.output.toStdString();
@@ -86,12 +85,12 @@ TEST_F(VelmoraDesktop, ReopensWithTheSizeAndPositionItWasLeftAt) {
         kept.setValue(QStringLiteral("window/position"), QPoint(30, 40));
     }
     VelmoraProcess first(config.path());
-    const auto window = start(first);
+    auto window = start(first);
     ASSERT_TRUE(window.has_value());
     EXPECT_EQ(window->geometry, QRect(30, 40, 900, 640));
 
     // The user moves and resizes it, then quits.
-    moveWindow(connection, window->id, QRect(60, 70, 1000, 700));
+    x.place(*window, QRect(60, 70, 1000, 700));
     QTest::qWait(500);
     ASSERT_TRUE(quitWithControlQ(first)) << first.output.toStdString();
 

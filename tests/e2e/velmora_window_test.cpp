@@ -1,7 +1,5 @@
 // Starts the real Velmora program under X, waits for its window, checks the
 // screen shows the theme's background, and closes the window like a user.
-#include "velmora_process.h"
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <xcb/xcb.h>
+#include "e2e/velmora_x_session.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +21,9 @@
 
 namespace {
 
-using namespace velmora::e2e;
+using velmora::testing::VelmoraProcess;
+using velmora::testing::XSession;
+using velmora::testing::XWindow;
 
 QColor probe(const XWindow& window, QPoint at) {
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
@@ -33,12 +33,11 @@ QColor probe(const XWindow& window, QPoint at) {
 int runAndClose(const QString& configHome, const QColor& expectedBackground, QString* log) {
     VelmoraProcess velmora(configHome);
     EXPECT_TRUE(velmora.waitForOutput(QStringLiteral("[Startup] 10/10"), 30000)) << velmora.output.toStdString();
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    EXPECT_EQ(xcb_connection_has_error(c), 0);
-    const auto window = waitForWindow(c, 10000);
+    XSession x;
+    EXPECT_TRUE(x.isConnected());
+    const auto window = x.waitForWindow(QStringLiteral("Velmora"), 10000);
     EXPECT_TRUE(window.has_value()) << "no window titled Velmora";
     if (!window) {
-        xcb_disconnect(c);
         return -1;
     }
     EXPECT_GE(window->geometry.width(), 800);
@@ -57,10 +56,9 @@ int runAndClose(const QString& configHome, const QColor& expectedBackground, QSt
     // dropped under Xvfb without a window manager, so ask again until it quits.
     bool finished = false;
     for (int attempt = 0; attempt < 15 && !finished; ++attempt) {
-        sendDeleteWindow(c, window->id);
+        x.requestClose(window->id);
         finished = velmora.process.waitForFinished(1000);
     }
-    xcb_disconnect(c);
     EXPECT_TRUE(finished);
     velmora.output += QString::fromUtf8(velmora.process.readAll());
     *log = velmora.output;

@@ -86,6 +86,9 @@ TEST(PluginRegistration, SixteenPluginsInTheFixedOrder) {
               QStringLiteral("unavailable"));
     EXPECT_EQ(call(velmora::engine::channels::kWebView, QStringLiteral("open")).errorCode(),
               QStringLiteral("unavailable"));
+    // The secure-storage plugin answers its channel (here: a call without key).
+    EXPECT_EQ(call(velmora::engine::channels::kSecureStorage, QStringLiteral("read")).errorCode(),
+              QStringLiteral("bad_arguments"));
     const MethodReply package = call(velmora::engine::channels::kPackageInfo, QStringLiteral("getAll"));
     ASSERT_TRUE(package.isSuccess());
     EXPECT_EQ(package.value().toMap().value(QStringLiteral("appName")).toString(),

@@ -15,7 +15,8 @@ Item {
 
     signal clicked()
 
-    implicitWidth: content.implicitWidth + 2 * (JuiceStyle.buttonInsetX + JuiceStyle.buttonRingWidth)
+    implicitWidth: (iconGlyph.visible ? iconGlyph.implicitWidth + content.spacing : 0) + labelText.implicitWidth
+                   + 2 * (JuiceStyle.buttonInsetX + JuiceStyle.buttonRingWidth)
     implicitHeight: content.implicitHeight + 2 * (JuiceStyle.buttonInsetY + JuiceStyle.buttonRingWidth)
 
     scale: buttonState.scale
@@ -60,7 +61,6 @@ Item {
     Row {
         id: content
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, root.width - 2 * (JuiceStyle.buttonInsetX + JuiceStyle.buttonRingWidth))
         spacing: JuiceStyle.buttonIconGap
 
         Text {
@@ -75,9 +75,13 @@ Item {
         }
 
         Text {
+            id: labelText
             objectName: "juiceButtonLabel"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.max(0, content.width - (iconGlyph.visible ? iconGlyph.width + content.spacing : 0))
+            // Bound to the button, not to the row: the row's width follows its children.
+            width: Math.max(0, Math.min(implicitWidth,
+                                        root.width - 2 * (JuiceStyle.buttonInsetX + JuiceStyle.buttonRingWidth)
+                                        - (iconGlyph.visible ? iconGlyph.width + content.spacing : 0)))
             text: root.label
             textFormat: Text.PlainText
             color: "white"

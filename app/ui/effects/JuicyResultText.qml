@@ -41,7 +41,9 @@ Item {
         Text {
             id: label
             anchors.fill: parent
-            visible: false
+            // Drawn itself, above its glow and drop shadow: the shadows' own copy
+            // of the text came out dark under llvmpipe.
+            z: 1
             text: slotView.slot.text
             textFormat: Text.PlainText
             color: "white"

@@ -25,8 +25,13 @@ public:
                                                      QStringLiteral("Secret Service unavailable")));
                     return;
                 }
+                if (call.method == SecureNakamaSessionStore::kReadMethod && stallReads) {
+                    stalled << reply;
+                    return;
+                }
                 if (call.method == SecureNakamaSessionStore::kReadMethod) {
-                    reply(engine::MethodReply::success(values.value(key, QCborValue(QCborValue::Null))));
+                    reply(engine::MethodReply::success(
+                        values.value(key, QCborValue(QCborValue::Null))));
                 } else if (call.method == SecureNakamaSessionStore::kWriteMethod) {
                     values.insert(key, args.value(QStringLiteral("value")));
                     reply(engine::MethodReply::success(true));
@@ -46,6 +51,9 @@ public:
     QHash<QString, QCborValue> values;
     QStringList calls;
     bool fail = false;
+    // Reads get no answer (a Secret Service that hangs); kept to stay pending.
+    bool stallReads = false;
+    QList<engine::ReplyHandler> stalled;
 };
 
 } // namespace velmora::testing

@@ -107,3 +107,18 @@ TEST_F(NakamaGuestCredentialTest, EmptyDeviceIdIsReplaced) {
     EXPECT_TRUE(isUuid4(value));
     EXPECT_EQ(preferences.values.value(DeviceIdService::kDeviceIdKey).toString(), value);
 }
+
+TEST_F(NakamaGuestCredentialTest, DamagedDeviceIdIsNeverUsedAsTheCredential) {
+    for (const QString& damaged : {QStringLiteral("not-a-device-id"), QStringLiteral("x\ny"),
+                                   QString(4096, QLatin1Char('a'))}) {
+        preferences.values.clear();
+        preferences.values.insert(DeviceIdService::kDeviceIdKey, damaged);
+        DeviceIdService deviceIds;
+        NakamaGuestCredential guest([&deviceIds] { return deviceIds.get(); }, &makeUuid4);
+        const QString value = runTask(guest.get());
+        EXPECT_TRUE(isUuid4(value)) << value.toStdString();
+        EXPECT_EQ(preferences.values.value(kKey).toString(), value);
+        // The device id itself stays as stored.
+        EXPECT_EQ(preferences.values.value(DeviceIdService::kDeviceIdKey).toString(), damaged);
+    }
+}
