@@ -17,6 +17,8 @@ Page {
         id: historyState
     }
 
+    StackView.onActivated: groupList.forceActiveFocus()
+
     background: Rectangle {
         gradient: Gradient {
             GradientStop { position: 0; color: AppTheme.background }
@@ -84,7 +86,8 @@ Page {
         spacing: 8
         // Rows never show under the transparent app bar.
         clip: true
-        // The arrow keys, Page Up/Down, Home and End scroll the list.
+        // The arrow keys, Page Up/Down, Home and End scroll the list, which
+        // takes the focus whenever the page comes to the top.
         focus: true
         Keys.onPressed: (event) => {
             const step = KeyScroll.step(event.key, event.modifiers, height)

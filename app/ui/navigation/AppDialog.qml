@@ -40,6 +40,12 @@ Dialog {
         color: AppTheme.surface
     }
 
+    // The page stack leaves Escape and Alt+Left to an open popup.
+    property bool _counted: false
+    onOpened: if (Navigator.host && !_counted) { Navigator.host.openPopups += 1; _counted = true }
+    onClosed: if (Navigator.host && _counted) { Navigator.host.openPopups -= 1; _counted = false }
+    Component.onDestruction: if (Navigator.host && _counted) Navigator.host.openPopups -= 1
+
     header: Row {
         visible: dialog.title.length > 0 || dialog.emoji.length > 0
         leftPadding: 24

@@ -111,6 +111,12 @@ Popup {
         restoreMode: Binding.RestoreValue
     }
 
+    // The page stack leaves Escape and Alt+Left to an open popup.
+    property bool _counted: false
+    onOpened: if (Navigator.host && !_counted) { Navigator.host.openPopups += 1; _counted = true }
+    onClosed: if (Navigator.host && _counted) { Navigator.host.openPopups -= 1; _counted = false }
+    Component.onDestruction: if (Navigator.host && _counted) Navigator.host.openPopups -= 1
+
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180 }
     }

@@ -20,23 +20,20 @@ Item {
     // The height of the bottom sheet that is open now (0 without one).
     property real sheetHeight: 0
 
-    // Escape, Alt+Left and the Back key return from a page. A sheet or dialog
-    // that is open has the focus and takes these keys first (it closes).
-    focus: true
-    Keys.onPressed: (event) => {
-        const back = event.key === Qt.Key_Escape || event.key === Qt.Key_Back
-                     || (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier))
-        if (back && pages.depth > 1) {
-            Navigator.pop()
-            event.accepted = true
-        }
+    // Escape and Alt+Left return from a page. Not while a sheet or dialog is
+    // open: it takes those keys itself (and closes). A shortcut rather than a
+    // key handler, so the host need not take the focus from the pages.
+    property int openPopups: 0
+    Shortcut {
+        sequences: ["Escape", "Alt+Left"]
+        enabled: pages.depth > 1 && host.openPopups === 0
+        onActivated: Navigator.pop()
     }
 
     StackView {
         id: pages
         objectName: "pageStack"
         anchors.fill: parent
-        focus: true
     }
 
     SnackBarHost {
