@@ -10,12 +10,13 @@ MainWindow::MainWindow(WindowPlacement placement) : _placement(std::move(placeme
     setColor(QColor(0x0A, 0x05, 0x0A));
 
     const std::optional<QRect> kept = _placement.load();
-    // A kept position picks its screen, so the window reopens where it was.
+    // A kept position picks the screen whose area bounds the window; the
+    // geometry alone takes it there (setScreen() here would cost the window
+    // its keyboard focus under X without a window manager).
     QScreen* target = kept ? QGuiApplication::screenAt(kept->center()) : nullptr;
     if (target == nullptr) {
         target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
     }
-    setScreen(target);
     const QRect available = target != nullptr ? target->availableGeometry() : QRect();
     setMinimumSize(WindowPlacement::minimumWithin(available));
     setGeometry(WindowPlacement::fit(kept ? kept->size() : WindowPlacement::kDefaultSize,
