@@ -1,6 +1,7 @@
 #include "app/main.h"
 
 #include "app/account/app_platform.h"
+#include "app/app_style.h"
 #include "app/app_lifecycle_observer.h"
 #include "app/services/analytics_service.h"
 #include "app/services/cosmetic_service.h"
@@ -9,7 +10,9 @@
 #include "engine/view_host.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QQuickStyle>
 
@@ -22,14 +25,19 @@ namespace {
 
 const QUrl kRootUrl(QStringLiteral("qrc:/qt/qml/Velmora/App/VelmoraApp.qml"));
 
+Q_LOGGING_CATEGORY(lcStartupTiming, "velmora.startup.timing", QtWarningMsg)
+
 void step(int number, const char* what) {
     qInfo().noquote() << QStringLiteral("[Startup] %1/10 %2").arg(number).arg(QString::fromUtf8(what));
+    qCInfo(lcStartupTiming).noquote()
+        << QStringLiteral("[Startup] step %1 done at %2 ms").arg(number).arg(QDateTime::currentMSecsSinceEpoch());
 }
 
 QCoro::Task<void> runStartUp(QPointer<engine::ViewHost> host) {
     // 1. The toolkit binding: QML types of the App module and the style.
     qml_register_types_Velmora_App();
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    QLocale::setDefault(AppStyle::locale());
     step(1, "UI binding ready");
 
     // 2. The mobile analytics service has no desktop half.

@@ -2,8 +2,10 @@
 
 #include "engine/platform_settings.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -13,11 +15,18 @@
 
 namespace velmora::engine {
 
+// Start-up timing for the benchmark; silent unless
+// QT_LOGGING_RULES="velmora.startup.timing.info=true".
+Q_LOGGING_CATEGORY(lcStartupTiming, "velmora.startup.timing", QtWarningMsg)
+
 ViewHost::ViewHost(QObject* parent) : QObject(parent), _engine(std::make_unique<QQmlEngine>()) {
     // QML modules compiled into App keep their qmldir under :/qt/qml, which
     // Qt 6.4 does not search by default; without it files in sub-folders of a
     // module cannot see the module's other QML types.
     _engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Qt.quit() from QML ends the program the way closing its window does.
+    connect(_engine.get(), &QQmlEngine::quit, QCoreApplication::instance(),
+            &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 ViewHost::~ViewHost() {
@@ -71,7 +80,7 @@ bool ViewHost::setRoot(const QUrl& url) {
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(_window, &QQuickWindow::frameSwapped, this, [connection]() {
         disconnect(*connection);
-        qInfo().noquote() << QStringLiteral("[Engine] First frame shown at %1 ms since the epoch")
+        qCInfo(lcStartupTiming).noquote() << QStringLiteral("[Engine] First frame shown at %1 ms since the epoch")
                                  .arg(QDateTime::currentMSecsSinceEpoch());
     });
     Q_EMIT rootChanged();

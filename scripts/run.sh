@@ -6,4 +6,5 @@ cd "$root"
 scripts/install-deps.sh
 cmake --preset default
 cmake --build --preset default --target Velmora
+scripts/install-desktop-entry.sh build/default
 exec build/default/bin/Velmora

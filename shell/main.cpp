@@ -6,14 +6,25 @@
 #include "shell/quit_with_window.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QLoggingCategory>
+#include <QIcon>
 
 #include <cstdio>
+
+namespace {
+Q_LOGGING_CATEGORY(lcStartupTiming, "velmora.startup.timing", QtWarningMsg)
+} // namespace
 
 int main(int argc, char** argv) {
     // Widgets are only here for the native file and share dialogs.
     QApplication app(argc, argv);
+    qCInfo(lcStartupTiming).noquote()
+        << QStringLiteral("[Shell] application made at %1 ms").arg(QDateTime::currentMSecsSinceEpoch());
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    // Matches the desktop entry scripts/run.sh installs.
+    QApplication::setDesktopFileName(QStringLiteral("velmora"));
     QApplication::setQuitOnLastWindowClosed(true);
     velmora::engine::trackApplicationLifecycle();
 
@@ -24,11 +35,18 @@ int main(int argc, char** argv) {
     host.install(&window);
     velmora::shell::registerPlugins(host.registry(), &window);
 
+    qCInfo(lcStartupTiming).noquote()
+        << QStringLiteral("[Shell] window and plugins ready at %1 ms").arg(QDateTime::currentMSecsSinceEpoch());
     velmora::engine::AppLoader loader;
-    if (!loader.load()) {
+    const bool loaded = loader.load();
+    qCInfo(lcStartupTiming).noquote()
+        << QStringLiteral("[Shell] App loaded at %1 ms").arg(QDateTime::currentMSecsSinceEpoch());
+    if (!loaded) {
         std::fprintf(stderr, "Velmora: %s\n", qPrintable(loader.errorString()));
         return 1;
     }
+    // The logo is one of App's resources, there once App is loaded.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/logo.png")));
     if (loader.entryPoint()(&host) != 0) {
         std::fprintf(stderr, "Velmora: the App library failed to start\n");
         return 1;

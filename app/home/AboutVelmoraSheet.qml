@@ -9,6 +9,7 @@ BottomSheet {
     objectName: "aboutSheet"
 
     property string motto: ""
+    property string versionText: ""
 
     title: "VELMORA"
     dismissible: true
@@ -46,6 +47,14 @@ BottomSheet {
             text: about.motto
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.6)
+        }
+        Label {
+            objectName: "aboutVersion"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: about.versionText
+            textFormat: Text.PlainText
+            color: Qt.rgba(1, 1, 1, 0.4)
+            font.pixelSize: 12
         }
         LegalLinks {
             anchors.horizontalCenter: parent.horizontalCenter

@@ -17,6 +17,8 @@ Page {
         id: historyState
     }
 
+    StackView.onActivated: groupList.forceActiveFocus()
+
     background: Rectangle {
         gradient: Gradient {
             GradientStop { position: 0; color: AppTheme.background }
@@ -82,6 +84,25 @@ Page {
         topMargin: 8
         bottomMargin: 24
         spacing: 8
+        // Rows never show under the transparent app bar.
+        clip: true
+        // The arrow keys, Page Up/Down, Home and End scroll the list, which
+        // takes the focus whenever the page comes to the top.
+        focus: true
+        Keys.onPressed: (event) => {
+            const step = KeyScroll.step(event.key, event.modifiers, height)
+            if (step === 0 && event.key !== Qt.Key_Home && event.key !== Qt.Key_End)
+                return
+            const top = -topMargin
+            const bottom = Math.max(top, contentHeight + bottomMargin - height)
+            if (event.key === Qt.Key_Home)
+                contentY = top
+            else if (event.key === Qt.Key_End)
+                contentY = bottom
+            else
+                contentY = Math.max(top, Math.min(bottom, contentY + step))
+            event.accepted = true
+        }
         boundsBehavior: Flickable.StopAtBounds
         ScrollIndicator.vertical: ScrollIndicator {}
 
@@ -178,17 +199,17 @@ Page {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
-                            Label {
+                            // Emoji in results ("⚔️") come out in colour; one line shows.
+                            EmojiText {
                                 objectName: "history_row_result"
                                 Accessible.ignored: true
                                 Layout.fillWidth: true
+                                Layout.preferredHeight: 22
+                                clip: true
                                 text: row.modelData.result
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
                                 color: "white"
-                                font.pixelSize: 16
-                                font.weight: Font.Medium
+                                size: 16
+                                weight: Font.Medium
                             }
                             Label {
                                 objectName: "history_row_subtitle"

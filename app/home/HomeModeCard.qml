@@ -31,19 +31,15 @@ Item {
     Keys.onSpacePressed: root.activated()
 
     // Shadow: the card's shape in the tint's shadow colour, offset and blurred.
-    Rectangle {
+    SoftShadow {
         id: shadow
-        x: 0
-        y: root.metrics.shadowOffset
-        width: root.width
-        height: root.height
+        x: -extent
+        y: root.metrics.shadowOffset - extent
+        width: root.width + 2 * extent
+        height: root.height + 2 * extent
         radius: 18
+        blur: root.metrics.shadowBlur
         color: root.tint.shadow
-        layer.enabled: true
-        layer.effect: FastBlur {
-            radius: root.metrics.shadowBlur
-            transparentBorder: true
-        }
     }
 
     Rectangle {

@@ -14,10 +14,17 @@ Page {
 
     readonly property alias homeState: homeState
 
-    function showAboutVelmoraSheet() { aboutSheet.open() }
+    // Sheets and the dialog are made when first needed: the first frame
+    // shows none of them, and making them costs start-up time.
+    function showAboutVelmoraSheet() {
+        aboutLoader.active = true
+        aboutLoader.item.open()
+    }
     function openThemes() {
-        if (homeState.beginThemeSheet())
-            themeSheet.open()
+        if (homeState.beginThemeSheet()) {
+            themeLoader.active = true
+            themeLoader.item.open()
+        }
     }
     function openHistory() { Navigator.push(historyPage) }
 
@@ -103,9 +110,8 @@ Page {
                 Menu {
                     id: moreMenu
                     objectName: "home_more_menu"
-                    Material.theme: Material.Dark
                     Material.background: AppTheme.surface
-                    Material.foreground: "white"
+                    font.capitalization: Font.MixedCase
                     y: moreButton.height
                     IconMenuItem {
                         objectName: "home_menu_share"
@@ -242,10 +248,12 @@ Page {
                                                  AppTheme.secondary, AppTheme.tertiary)
                         onActivated: homeState.openCard(modelData.index)
                         onInfoRequested: {
-                            infoDialog.emoji = modelData.emoji
-                            infoDialog.title = modelData.title
-                            infoDialog.message = modelData.description
-                            infoDialog.open()
+                            infoLoader.active = true
+                            const dialog = infoLoader.item
+                            dialog.emoji = modelData.emoji
+                            dialog.title = modelData.title
+                            dialog.message = modelData.description
+                            dialog.open()
                         }
                     }
                 }
@@ -253,27 +261,37 @@ Page {
         }
     }
 
-    AppDialog {
-        id: infoDialog
-        objectName: "home_info_dialog"
-        footer: DialogButtonBox {
-            AppButton {
-                objectName: "home_info_got_it"
-                text: "Got it"
-                flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+    Loader {
+        id: infoLoader
+        active: false
+        sourceComponent: AppDialog {
+            objectName: "home_info_dialog"
+            footer: DialogButtonBox {
+                AppButton {
+                    objectName: "home_info_got_it"
+                    text: "Got it"
+                    flat: true
+                    DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                }
             }
         }
     }
 
-    ThemeSheet {
-        id: themeSheet
-        onClosed: homeState.endThemeSheet()
+    Loader {
+        id: themeLoader
+        active: false
+        sourceComponent: ThemeSheet {
+            onClosed: homeState.endThemeSheet()
+        }
     }
 
-    AboutVelmoraSheet {
-        id: aboutSheet
-        motto: homeState.motto
+    Loader {
+        id: aboutLoader
+        active: false
+        sourceComponent: AboutVelmoraSheet {
+            motto: homeState.motto
+            versionText: homeState.versionText
+        }
     }
 
     Component {

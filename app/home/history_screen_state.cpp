@@ -2,6 +2,7 @@
 
 #include "app/platform/detached_task.h"
 #include "app/services/history_service.h"
+#include "app/ui/navigation/navigator.h"
 
 #include <QColor>
 #include <QDebug>
@@ -78,6 +79,7 @@ QCoro::Task<void> HistoryScreenState::clearAllAsync() {
         // The list is read again below, so it keeps showing what is stored.
         qWarning().noquote() << "[History] The history could not be cleared:"
                              << QString::fromUtf8(error.what());
+        Navigator::instance().showSnackBar(kClearFailedText);
     }
     if (!self) {
         co_return;

@@ -22,6 +22,9 @@ class HistoryScreenState : public QObject {
     Q_PROPERTY(QVariantList groups READ groups NOTIFY groupsChanged)
 
 public:
+    static inline const QString kClearFailedText =
+        QStringLiteral("The history could not be cleared. Please try again.");
+
     explicit HistoryScreenState(QObject* parent = nullptr);
 
     bool isLoading() const { return _loading; }
@@ -32,7 +35,8 @@ public:
     const std::vector<HistoryGroup>& historyGroups() const { return _groups; }
 
     Q_INVOKABLE void refresh();
-    // Waits for the store to be cleared, then reads again.
+    // Waits for the store to be cleared, then reads again; a clear that fails
+    // says so in a snack bar and the list keeps what is stored.
     Q_INVOKABLE void clearAll();
     QCoro::Task<void> refreshAsync();
     QCoro::Task<void> clearAllAsync();

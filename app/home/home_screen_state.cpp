@@ -49,6 +49,9 @@ QVariantList HomeScreenState::cards() const {
 }
 
 QString HomeScreenState::motto() { return QString::fromUtf8(build::kMotto); }
+QString HomeScreenState::versionText() {
+    return QStringLiteral("Version ") + QString::fromUtf8(build::kVersion);
+}
 
 void HomeScreenState::setPageWidth(double width) {
     if (width == _pageWidth) {

@@ -20,6 +20,7 @@ class HomeScreenState : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QVariantList cards READ cards CONSTANT)
     Q_PROPERTY(QString motto READ motto CONSTANT)
+    Q_PROPERTY(QString versionText READ versionText CONSTANT)
     Q_PROPERTY(double pageWidth READ pageWidth WRITE setPageWidth NOTIFY pageWidthChanged)
     Q_PROPERTY(bool usesMoreMenu READ usesMoreMenu NOTIFY pageWidthChanged)
     Q_PROPERTY(double gridWidth READ gridWidth WRITE setGridWidth NOTIFY gridChanged)
@@ -44,6 +45,8 @@ public:
 
     QVariantList cards() const;
     static QString motto();
+    // "Version 1.0.0", for the about sheet.
+    static QString versionText();
 
     double pageWidth() const { return _pageWidth; }
     void setPageWidth(double width);

@@ -235,8 +235,8 @@ void AudioService::dispose() {
     _state->wheelTickPlayers.clear();
     _state->wheelTickBusy.clear();
     _state->busyPlayers.clear();
-    _state->diceRollPrepared = false;
-    _state->nextWheelTick = 0;
+    // The next tick index and the prepared flag stay: a prepared replay on the
+    // fresh player fails over to a one-shot play, which clears the flag.
 }
 
 } // namespace velmora

@@ -51,7 +51,16 @@ QCoro::Task<void> CosmeticService::initialize() {
 QCoro::Task<bool> CosmeticService::selectTheme(QString id) {
     QPointer<CosmeticService> self(this);
     _selectedId = id;
-    co_await PreferencesStore::instance().setString(kSelectedThemeKey, id);
+    // The selection holds for this run even when it cannot be kept, so every
+    // listener hears of it and the sheet never marks a theme the app does not show.
+    try {
+        co_await PreferencesStore::instance().setString(kSelectedThemeKey, id);
+    } catch (...) {
+        if (self) {
+            Q_EMIT changed();
+        }
+        throw;
+    }
     if (self) {
         Q_EMIT changed();
     }

@@ -28,7 +28,9 @@ public:
     bool isLoaded() const { return _loaded; }
     const CosmeticTheme& activeTheme() const { return themeById(_selectedId); }
     QString selectedThemeId() const { return activeTheme().id; }
-    // Holds the id at once, writes it, then notifies. Unknown ids are stored as given.
+    // Holds the id at once, writes it, then notifies. Unknown ids are stored as
+    // given. A failed write still notifies (the id stays selected for this run)
+    // and then reaches the caller.
     QCoro::Task<bool> selectTheme(QString id);
 
 Q_SIGNALS:

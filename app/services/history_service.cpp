@@ -85,7 +85,15 @@ QCoro::Task<std::vector<HistoryEntry>> HistoryService::_readEntries() {
     }
     DecodedHistory decoded = decodeHistory(stored->toStdString());
     if (decoded.repaired) {
-        co_await _writeEntries(decoded.entries);
+        // The repaired list is what we show; a repair that cannot be stored
+        // now is written with the next change, which rewrites the whole list.
+        try {
+            co_await _writeEntries(decoded.entries);
+        } catch (const std::exception& error) {
+            qWarning().noquote()
+                << QStringLiteral("[History] The repaired history could not be stored yet: %1")
+                       .arg(QString::fromUtf8(error.what()));
+        }
     }
     co_return std::move(decoded.entries);
 }

@@ -41,7 +41,8 @@ public:
     static HistoryTime systemClock();
 
 private:
-    // Reads and repairs; a failed read or repair write propagates.
+    // Reads and repairs; a failed read propagates, a failed repair write does
+    // not (the repaired entries are returned and stored with the next write).
     QCoro::Task<std::vector<HistoryEntry>> _readEntries();
     QCoro::Task<void> _writeEntries(const std::vector<HistoryEntry>& entries);
 

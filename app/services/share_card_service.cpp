@@ -57,6 +57,10 @@ QRectF ShareContext::anchor() const {
     return QRectF(screenRect.center() - QPointF(0.5, 0.5), QSizeF(1, 1));
 }
 
+QImage ShareCardService::encodableCard(const QImage& card) {
+    return card.convertToFormat(QImage::Format_RGB888);
+}
+
 ShareCardService& ShareCardService::instance() {
     if (gOverride != nullptr) {
         return *gOverride;
@@ -120,7 +124,7 @@ QCoro::Task<bool> ShareCardService::shareResult(ShareContext context, ShareReque
         {
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
-            card.save(&buffer, "PNG", kPngQuality);
+            encodableCard(card).save(&buffer, "PNG", kPngQuality);
             card = QImage(); // released whether or not encoding worked
         }
         if (png.isEmpty()) {

@@ -44,12 +44,15 @@ public:
     static inline const QString kUnavailableMessage =
         QStringLiteral("Sharing is unavailable right now. Try again.");
     static constexpr int kSnackBarMs = 4000;
-    // zlib effort for the card: the gradients barely compress, so the
-    // strongest setting costs many times the time for a few per cent.
-    static constexpr int kPngQuality = 90;
+    // zlib effort for the card (Qt's PNG quality runs backwards: lower packs
+    // harder). Measured in services_bench against the file size.
+    static constexpr int kPngQuality = 50;
     static inline const QString kLogoResource = QStringLiteral(":/assets/logo.png");
 
     static ShareCardService& instance();
+    // The card in the form it is written: opaque 8-bit RGB, as the card has no
+    // transparency and an alpha channel only adds to the file.
+    static QImage encodableCard(const QImage& card);
     // Tests put their own service in place; nullptr restores the process-wide one.
     static void setInstance(ShareCardService* service);
 

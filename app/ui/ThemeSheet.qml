@@ -12,6 +12,8 @@ BottomSheet {
     title: "Themes"
     dismissible: false
     heightFraction: 0.86
+    // "… selected." speaks of the sheet; it goes with it.
+    onClosed: Navigator.hideSnackBar()
 
     Loader {
         id: loader

@@ -66,9 +66,11 @@ QCoro::Task<bool> CosmeticSheetState::useThemeAsync(QString id) {
     ++_pending;
     Q_EMIT busyChanged();
     bool selected = false;
+    bool notKept = false;
     try {
         selected = co_await CosmeticService::instance().selectTheme(theme.id);
     } catch (const std::exception& error) {
+        notKept = true;
         qWarning().noquote() << "[CosmeticSheet] The theme could not be kept:"
                              << QString::fromUtf8(error.what());
     }
@@ -85,6 +87,8 @@ QCoro::Task<bool> CosmeticSheetState::useThemeAsync(QString id) {
     Q_EMIT themesChanged();
     if (selected) {
         Navigator::instance().showSnackBar(theme.name + kSelectedSuffix);
+    } else if (notKept) {
+        Navigator::instance().showSnackBar(kNotKeptText);
     }
     co_return selected;
 }

@@ -21,6 +21,8 @@ public:
     static inline const QString kSelectedSuffix = QStringLiteral(" selected.");
     static inline const QString kCosmeticType = QStringLiteral("theme");
     static inline const QString kSource = QStringLiteral("cosmetic_sheet");
+    static inline const QString kNotKeptText =
+        QStringLiteral("The theme is in use now but could not be saved for the next start.");
 
     explicit CosmeticSheetState(QObject* parent = nullptr);
 
@@ -31,6 +33,7 @@ public:
     bool isBusy() const { return _pending > 0; }
 
     // Selects the theme; on success logs the choice and shows "<name> selected.".
+    // When it cannot be kept the theme is still in use and the sheet says so.
     Q_INVOKABLE void useTheme(const QString& id);
     QCoro::Task<bool> useThemeAsync(QString id);
 

@@ -75,17 +75,34 @@ void BM_RenderCard(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderCard)->Unit(benchmark::kMillisecond);
 
+// The card as the service writes it, and at other zlib efforts and pixel
+// formats for comparison; "bytes" is the file size.
 void BM_RenderAndEncodeCard(benchmark::State& state) {
     const auto input = cardInput();
+    const int quality = int(state.range(0));
+    const bool opaque = state.range(1) != 0;
+    qsizetype bytes = 0;
     for (auto _ : state) {
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        ShareCardPainter::render(input).save(&buffer, "PNG", ShareCardService::kPngQuality);
-        benchmark::DoNotOptimize(png.size());
+        QImage card = ShareCardPainter::render(input);
+        if (opaque) {
+            card = ShareCardService::encodableCard(card);
+        }
+        card.save(&buffer, "PNG", quality);
+        bytes = png.size();
+        benchmark::DoNotOptimize(bytes);
     }
+    state.counters["bytes"] = double(bytes);
 }
-BENCHMARK(BM_RenderAndEncodeCard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderAndEncodeCard)
+    ->Args({90, 0})
+    ->Args({ShareCardService::kPngQuality, 1})
+    ->Args({50, 1})
+    ->Args({20, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

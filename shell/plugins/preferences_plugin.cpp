@@ -4,7 +4,10 @@
 #include "shell/plugins/json_depth_filter.h"
 
 #include <QCborMap>
+#include <QDateTime>
+#include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -52,9 +55,55 @@ QString PreferencesPlugin::defaultFilePath() {
         .filePath(QStringLiteral("preferences.json"));
 }
 
+QString PreferencesPlugin::setAsideIfDamaged(const QString& filePath) {
+    QFile file(filePath);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QSettings::SettingsMap ignored;
+    const bool readable = readJson(file, ignored);
+    file.close();
+    if (readable) {
+        return {};
+    }
+    const QString stamp =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    QString target = QStringLiteral("%1.damaged-%2").arg(filePath, stamp);
+    for (int n = 2; QFile::exists(target); ++n) {
+        target = QStringLiteral("%1.damaged-%2-%3").arg(filePath, stamp).arg(n);
+    }
+    if (!QFile::rename(filePath, target)) {
+        qWarning().noquote() << "[Preferences] A damaged preferences file could not be set aside:"
+                             << filePath;
+        return {};
+    }
+    qWarning().noquote() << "[Preferences] The preferences file could not be read; it was kept as"
+                         << target << "and a fresh one started";
+    return target;
+}
+
+void PreferencesPlugin::openStore() {
+    // The old store goes first: QSettings shares one cached file per path.
+    _settings.reset();
+    setAsideIfDamaged(_filePath);
+    _settings = std::make_unique<QSettings>(_filePath, jsonFormat());
+}
+
+void PreferencesPlugin::reopenIfFailed() {
+    if (_settings->status() != QSettings::NoError) {
+        openStore();
+    }
+}
+
+bool PreferencesPlugin::syncStore() {
+    _settings->sync();
+    return _settings->status() == QSettings::NoError;
+}
+
 PreferencesPlugin::PreferencesPlugin(engine::PluginRegistrar& registrar, const QString& filePath)
-    : _settings(std::make_unique<QSettings>(filePath, jsonFormat())) {
+    : _filePath(filePath) {
     QDir().mkpath(QFileInfo(filePath).absolutePath());
+    openStore();
     registrar.messenger().setMethodHandler(
         QString::fromLatin1(engine::channels::kPreferences),
         [this](const engine::MethodCall& call, engine::ReplyHandler reply) {
@@ -66,7 +115,8 @@ PreferencesPlugin::PreferencesPlugin(engine::PluginRegistrar& registrar, const Q
                 return;
             }
             if (call.method == QStringLiteral("get")) {
-                _settings->sync();
+                reopenIfFailed();
+                syncStore();
                 const QVariant value = _settings->value(key);
                 reply(engine::MethodReply::success(value.isValid()
                                                        ? QCborValue::fromVariant(value)
@@ -74,17 +124,20 @@ PreferencesPlugin::PreferencesPlugin(engine::PluginRegistrar& registrar, const Q
                 return;
             }
             if (call.method == QStringLiteral("set") || call.method == QStringLiteral("remove")) {
+                // A file damaged while we run is kept too, not overwritten.
+                if (!setAsideIfDamaged(_filePath).isEmpty()) {
+                    openStore();
+                }
+                reopenIfFailed();
                 if (call.method == QStringLiteral("set")) {
                     _settings->setValue(key, args.value(QStringLiteral("value")).toVariant());
                 } else {
                     _settings->remove(key);
                 }
-                _settings->sync();
-                if (_settings->status() != QSettings::NoError) {
+                if (!syncStore()) {
                     reply(engine::MethodReply::error(
                         QStringLiteral("write_failed"),
-                        QStringLiteral("Preferences could not be written to %1")
-                            .arg(_settings->fileName())));
+                        QStringLiteral("Preferences could not be written to %1").arg(_filePath)));
                     return;
                 }
                 reply(engine::MethodReply::success(true));

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -20,8 +21,12 @@ ShareSheetDialog::ShareSheetDialog(const QString& subject, const QString& text,
                                    QWidget* parent)
     : QDialog(parent), _text(text), _imagePath(imagePath), _suggestedName(suggestedName) {
     setObjectName(QStringLiteral("shareSheetDialog"));
-    setWindowTitle(subject.isEmpty() ? QStringLiteral("Share") : subject);
+    // The subject goes with what is shared; the window says what it is for.
+    Q_UNUSED(subject);
+    setWindowTitle(QStringLiteral("Share"));
     setModal(true);
+    setPalette(darkPalette());
+    setAutoFillBackground(true);
     _pickSaveLocation = [this](const QString& suggestedPath) {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Save Image"), suggestedPath,
                                             QStringLiteral("PNG image (*.png)"));
@@ -64,8 +69,37 @@ ShareSheetDialog::ShareSheetDialog(const QString& subject, const QString& text,
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+QPalette ShareSheetDialog::darkPalette() {
+    QPalette palette;
+    const QColor window(0x1E, 0x1A, 0x1E);
+    const QColor base(0x14, 0x11, 0x14);
+    const QColor button(0x2E, 0x28, 0x2E);
+    const QColor text(Qt::white);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, button);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::ToolTipBase, button);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, QColor(0xFF, 0xFF, 0xFF, 0x80));
+    palette.setColor(QPalette::Highlight, QColor(0xE0, 0x80, 0x50));
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xFF, 0xFF, 0xFF, 0x60));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xFF, 0xFF, 0xFF, 0x60));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0xFF, 0xFF, 0xFF, 0x60));
+    return palette;
+}
+
+QString ShareSheetDialog::saveFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
 void ShareSheetDialog::saveImage() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString folder = saveFolder();
     const QString target = _pickSaveLocation(QDir(folder).filePath(_suggestedName));
     if (target.isEmpty()) {
         return; // back to the sheet

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPalette>
 
 #include <functional>
 
@@ -23,6 +24,10 @@ public:
                      const QString& suggestedName, QWidget* parent = nullptr);
 
     Outcome outcome() const { return _outcome; }
+    // The app's dark look, which the file dialog it opens takes on too.
+    static QPalette darkPalette();
+    // Pictures when the user has that folder, else home.
+    static QString saveFolder();
     // Where "Save Image…" asks for the file; replaceable for tests.
     void setSaveLocationPicker(std::function<QString(const QString& suggestedPath)> picker) {
         _pickSaveLocation = std::move(picker);

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -17,10 +18,12 @@ namespace {
 
 using engine::MethodReply;
 
-// Centres the sheet on its anchor, kept on the anchor's screen.
-void placeAt(QDialog& dialog, const QRectF& anchor) {
+// Centres the sheet over the app's window (or the anchor's screen without
+// one), kept within that screen.
+void placeOver(QDialog& dialog, QWindow* over, const QRectF& anchor) {
     dialog.adjustSize();
-    const QPoint centre = anchor.center().toPoint();
+    const QPoint centre = over != nullptr ? over->geometry().center()
+                                          : anchor.center().toPoint();
     QRect frame(QPoint(), dialog.sizeHint());
     frame.moveCenter(centre);
     if (QScreen* screen = QGuiApplication::screenAt(centre)) {
@@ -68,11 +71,21 @@ void share(const engine::MethodCall& call, engine::ReplyHandler reply) {
         return;
     }
 
+    // The app's window is a Qt Quick window, not a widget: the sheet is tied
+    // to it as a transient child so it stays above it and centres over it.
+    QWindow* appWindow = QGuiApplication::focusWindow();
+    if (appWindow == nullptr && !QGuiApplication::topLevelWindows().isEmpty()) {
+        appWindow = QGuiApplication::topLevelWindows().first();
+    }
     auto* dialog = new ShareSheetDialog(subject, text, imagePath,
                                         name.isEmpty() ? QStringLiteral("velmora.png") : name,
                                         QApplication::activeWindow());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    placeAt(*dialog, anchorFrom(args.value(QStringLiteral("anchor")).toMap()));
+    if (appWindow != nullptr && dialog->parentWidget() == nullptr) {
+        dialog->winId();
+        dialog->windowHandle()->setTransientParent(appWindow);
+    }
+    placeOver(*dialog, appWindow, anchorFrom(args.value(QStringLiteral("anchor")).toMap()));
     // Answered when the sheet closes; the caller keeps the file until then.
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, reply = std::move(reply)](int) {
         reply(MethodReply::success(dialog->outcome() == ShareSheetDialog::Outcome::Shared

@@ -164,6 +164,36 @@ void XSession::resize(XWindow& window, QSize size) const {
     window.geometry.setSize(size);
 }
 
+void XSession::place(XWindow& window, QRect geometry) const {
+    const uint32_t values[] = {static_cast<uint32_t>(geometry.x()), static_cast<uint32_t>(geometry.y()),
+                               static_cast<uint32_t>(geometry.width()),
+                               static_cast<uint32_t>(geometry.height())};
+    xcb_configure_window(_c, window.id,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(_c);
+    window.geometry = geometry;
+}
+
+void XSession::focus(const XWindow& window) const {
+    xcb_set_input_focus(_c, XCB_INPUT_FOCUS_POINTER_ROOT, window.id, XCB_CURRENT_TIME);
+    xcb_flush(_c);
+}
+
+uint32_t XSession::propertyLength(const XWindow& window, const char* name) const {
+    auto* reply = xcb_get_property_reply(
+        _c, xcb_get_property(_c, 0, window.id, atom(_c, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr);
+    const uint32_t length = reply ? reply->bytes_after / 4 : 0;
+    free(reply);
+    return length;
+}
+
+QSize XSession::screenSize() const {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(_c)).data;
+    return QSize(screen->width_in_pixels, screen->height_in_pixels);
+}
+
 QImage XSession::grab(const XWindow& window) const {
     const auto w = static_cast<uint16_t>(window.geometry.width());
     const auto h = static_cast<uint16_t>(window.geometry.height());

@@ -49,6 +49,13 @@ public:
     std::optional<XWindow> waitForWindow(const QString& title, int timeoutMs) const;
     void requestClose(xcb_window_t window) const;
     void resize(XWindow& window, QSize size) const;
+    // Moves and resizes it at once, as a user dragging its frame would.
+    void place(XWindow& window, QRect geometry) const;
+    // Gives it the keyboard focus (there is no window manager to do it).
+    void focus(const XWindow& window) const;
+    // The length in 32-bit units of one of its properties (0 when not set).
+    uint32_t propertyLength(const XWindow& window, const char* name) const;
+    QSize screenSize() const;
     // The window's own pixels, whatever lies above it.
     QImage grab(const XWindow& window) const;
 

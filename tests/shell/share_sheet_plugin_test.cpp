@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,37 @@ TEST_F(ShareSheetPluginTest, SaveImageCopiesTheCard) {
     EXPECT_EQ(answer(), QStringLiteral("success"));
     EXPECT_TRUE(suggested.endsWith(QStringLiteral("/velmora-coin_flip.png")));
     EXPECT_EQ(QImage(target).pixelColor(5, 5), QColor(Qt::magenta));
+}
+
+TEST_F(ShareSheetPluginTest, SheetIsDarkPlainlyTitledAndCentredOverTheAppWindow) {
+    QWindow app;
+    app.setGeometry(200, 100, 800, 600);
+    app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+    app.requestActivate();
+    (void)QTest::qWaitForWindowActive(&app, 1000);
+    send(QStringLiteral("shareFiles"), fileArgs());
+    auto* sheet = waitForSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Share"));
+    EXPECT_LT(sheet->palette().color(QPalette::Window).lightness(), 60);
+    EXPECT_EQ(sheet->palette().color(QPalette::WindowText), QColor(Qt::white));
+    const QPoint offset = sheet->frameGeometry().center() - app.geometry().center();
+    EXPECT_LE(offset.manhattanLength(), 40) << offset.x() << "," << offset.y();
+    sheet->findChild<QPushButton*>(QStringLiteral("shareSheetCancel"))->click();
+    EXPECT_EQ(answer(), QStringLiteral("dismissed"));
+}
+
+TEST(ShareSheetDialog, SavesIntoPicturesOrElseHome) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    EXPECT_EQ(shell::ShareSheetDialog::saveFolder(), QDir::homePath());
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Pictures")));
+    EXPECT_EQ(shell::ShareSheetDialog::saveFolder(),
+              QDir(home.path()).filePath(QStringLiteral("Pictures")));
+    qputenv("HOME", oldHome);
 }
 
 TEST_F(ShareSheetPluginTest, RefusesFilesThatAreNotAPng) {

@@ -8,6 +8,7 @@
 
 #include <QCborMap>
 #include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +24,15 @@ namespace {
 MethodReply call(const char* channel, const QString& method, const QCborMap& args = {}) {
     return velmora::testing::callChannel(channel, method, args);
 }
+
+// A preferences plugin on `path`, answering the channel while it lives.
+struct PreferencesOn {
+    explicit PreferencesOn(const QString& path) {
+        auto& registrar = registry.registrarForPlugin(QStringLiteral("PreferencesPlugin"));
+        registrar.addPlugin(std::make_unique<velmora::shell::PreferencesPlugin>(registrar, path));
+    }
+    velmora::engine::PluginRegistry registry;
+};
 
 QCborMap keyArgs(const QString& key) {
     QCborMap args;
@@ -104,9 +114,7 @@ TEST(PreferencesPlugin, KeepsTypesAndReportsFailedWrites) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("preferences.json"));
     {
-        velmora::engine::PluginRegistry registry;
-        auto& registrar = registry.registrarForPlugin(QStringLiteral("PreferencesPlugin"));
-        registrar.addPlugin(std::make_unique<velmora::shell::PreferencesPlugin>(registrar, path));
+        const PreferencesOn registry(path);
 
         const char* channel = velmora::engine::channels::kPreferences;
         EXPECT_TRUE(call(channel, QStringLiteral("get"), keyArgs(QStringLiteral("missing")))
@@ -122,9 +130,7 @@ TEST(PreferencesPlugin, KeepsTypesAndReportsFailedWrites) {
     }
     {
         // A second plugin on the same file reads the values back with their types.
-        velmora::engine::PluginRegistry registry;
-        auto& registrar = registry.registrarForPlugin(QStringLiteral("PreferencesPlugin"));
-        registrar.addPlugin(std::make_unique<velmora::shell::PreferencesPlugin>(registrar, path));
+        const PreferencesOn registry(path);
         const char* channel = velmora::engine::channels::kPreferences;
         EXPECT_TRUE(call(channel, QStringLiteral("get"), keyArgs(QStringLiteral("flag"))).value().isBool());
         EXPECT_EQ(call(channel, QStringLiteral("get"), keyArgs(QStringLiteral("text"))).value().toString(),
@@ -138,12 +144,81 @@ TEST(PreferencesPlugin, KeepsTypesAndReportsFailedWrites) {
         // A store that cannot be written (its file is a folder) says so.
         const QString blocked = dir.filePath(QStringLiteral("blocked.json"));
         ASSERT_TRUE(QDir().mkpath(blocked));
-        velmora::engine::PluginRegistry registry;
-        auto& registrar = registry.registrarForPlugin(QStringLiteral("PreferencesPlugin"));
-        registrar.addPlugin(std::make_unique<velmora::shell::PreferencesPlugin>(registrar, blocked));
+        const PreferencesOn registry(blocked);
         const MethodReply reply = call(velmora::engine::channels::kPreferences, QStringLiteral("set"),
                                        setArgs(QStringLiteral("k"), QStringLiteral("v")));
         EXPECT_EQ(reply.kind(), MethodReply::Kind::Error);
         EXPECT_EQ(reply.errorCode(), QStringLiteral("write_failed"));
     }
+}
+
+TEST(PreferencesPlugin, DamagedFileIsSetAsideAndEveryWriteReportsItsOwnOutcome) {
+    const QByteArray garbage("\x01{not json at all");
+    struct Case {
+        const char* name;
+        bool damagedWhileRunning;
+    };
+    for (const Case c : {Case{"damaged before start", false}, Case{"damaged while running", true}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("preferences.json"));
+        const auto writeGarbage = [&] {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(garbage);
+        };
+        if (!c.damagedWhileRunning) {
+            writeGarbage();
+        }
+        const PreferencesOn registry(path);
+        const char* channel = velmora::engine::channels::kPreferences;
+        if (c.damagedWhileRunning) {
+            ASSERT_TRUE(call(channel, QStringLiteral("set"), setArgs(QStringLiteral("a"), 1)).isSuccess());
+            writeGarbage();
+        }
+
+        // Every write after the damage succeeds and says so.
+        for (const char* theme : {"neon", "frost"}) {
+            const MethodReply reply = call(channel, QStringLiteral("set"),
+                                           setArgs(QStringLiteral("cosmetic_selected_theme"),
+                                                   QString::fromLatin1(theme)));
+            EXPECT_TRUE(reply.isSuccess()) << theme << " " << reply.errorCode().toStdString();
+        }
+        EXPECT_EQ(call(channel, QStringLiteral("get"), keyArgs(QStringLiteral("cosmetic_selected_theme")))
+                      .value()
+                      .toString(),
+                  QStringLiteral("frost"));
+
+        // The damaged bytes are kept beside the file, untouched.
+        const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("preferences.json.damaged-*")});
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(dir.filePath(aside.front()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), garbage);
+
+        // A fresh plugin on the new file reads the last write without setting anything aside.
+        const PreferencesOn second(path);
+        EXPECT_EQ(call(channel, QStringLiteral("get"), keyArgs(QStringLiteral("cosmetic_selected_theme")))
+                      .value()
+                      .toString(),
+                  QStringLiteral("frost"));
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("preferences.json.damaged-*")}).size(), 1);
+    }
+}
+
+TEST(PreferencesPlugin, AFailedWriteDoesNotFailTheNextOne) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("preferences.json"));
+    const PreferencesOn registry(path);
+    const char* channel = velmora::engine::channels::kPreferences;
+
+    // The file's place is taken by a folder for one write, then freed again.
+    ASSERT_TRUE(QDir().mkpath(path));
+    EXPECT_EQ(call(channel, QStringLiteral("set"), setArgs(QStringLiteral("k"), 1)).errorCode(),
+              QStringLiteral("write_failed"));
+    ASSERT_TRUE(QDir().rmdir(path));
+    EXPECT_TRUE(call(channel, QStringLiteral("set"), setArgs(QStringLiteral("k"), 2)).isSuccess());
+    EXPECT_EQ(call(channel, QStringLiteral("get"), keyArgs(QStringLiteral("k"))).value().toInteger(), 2);
 }

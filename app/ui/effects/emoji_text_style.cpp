@@ -1,5 +1,6 @@
 #include "app/ui/effects/emoji_text_style.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
 
 namespace velmora {
@@ -10,7 +11,9 @@ QStringList EmojiTextStyle::fallbackFamilies() {
 
 QFont EmojiTextStyle::font(double size, int weight, double letterSpacing) {
     QFont font = QGuiApplication::font();
-    QStringList families{font.family()};
+    // The family as resolved: a generic name ("Sans Serif") names no font, and
+    // the emoji font after it would then draw spaces and digits too.
+    QStringList families{QFontInfo(font).family()};
     families.append(fallbackFamilies());
     font.setFamilies(families);
     if (size > 0.0) {

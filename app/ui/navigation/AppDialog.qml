@@ -14,11 +14,14 @@ Dialog {
     property string emoji: ""
 
     parent: Overlay.overlay
-    // Popups live in the window's overlay, outside the root view's theme.
+    // Popups live in the window's overlay, which the root view's Material
+    // settings do not reach (the window is not a Controls window): the same
+    // look is set here, on the two popup kinds every screen uses.
     Material.theme: Material.Dark
     Material.primary: AppTheme.primary
     Material.accent: AppTheme.primary
-    Material.foreground: "white"
+    Material.foreground: AppStyle.onSurface
+    font.capitalization: Font.MixedCase
     z: 500
     modal: true
     focus: true
@@ -27,6 +30,21 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     Material.background: AppTheme.surface
+    Material.elevation: 6
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, AppStyle.veilOpacity) }
+    // The button row's own square background would cut the bottom corners.
+    onFooterChanged: if (footer && footer.background) footer.background.visible = false
+    Component.onCompleted: if (footer && footer.background) footer.background.visible = false
+    background: Rectangle {
+        radius: AppStyle.dialogRadius
+        color: AppTheme.surface
+    }
+
+    // The page stack leaves Escape and Alt+Left to an open popup.
+    property bool _counted: false
+    onOpened: if (Navigator.host && !_counted) { Navigator.host.openPopups += 1; _counted = true }
+    onClosed: if (Navigator.host && _counted) { Navigator.host.openPopups -= 1; _counted = false }
+    Component.onDestruction: if (Navigator.host && _counted) Navigator.host.openPopups -= 1
 
     header: Row {
         visible: dialog.title.length > 0 || dialog.emoji.length > 0
@@ -34,6 +52,12 @@ Dialog {
         rightPadding: 24
         topPadding: 24
         spacing: 8
+        // Inside an item: a shortcut needs an item to know its window.
+        Shortcut {
+            sequence: "Alt+Left"
+            enabled: dialog.opened
+            onActivated: dialog.close()
+        }
         EmojiText {
             visible: dialog.emoji.length > 0
             text: dialog.emoji

@@ -10,6 +10,8 @@ Popup {
     id: sheet
 
     property bool dismissible: true
+    // Escape (and Alt+Left) close even a sheet that a tap or a drag does not.
+    property bool closesOnEscape: true
     // What screen readers call the sheet: its title.
     property string title: ""
     property bool showDragHandle: false
@@ -19,15 +21,18 @@ Popup {
     readonly property real dragOffset: dragArea.active ? Math.max(0, dragArea.translation.y) : 0
 
     parent: Overlay.overlay
-    // Popups live in the window's overlay, outside the root view's theme.
+    // The root view's Material settings do not reach the window's overlay.
     Material.theme: Material.Dark
     Material.primary: AppTheme.primary
     Material.accent: AppTheme.primary
-    Material.foreground: "white"
+    Material.foreground: AppStyle.onSurface
+    font.capitalization: Font.MixedCase
     z: 100
     modal: true
     focus: true
-    closePolicy: dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.NoAutoClose
+    closePolicy: dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
+                             : (closesOnEscape ? Popup.CloseOnEscape : Popup.NoAutoClose)
+
     padding: 0
     width: parent ? parent.width : 0
     height: parent ? (heightFraction > 0 ? parent.height * heightFraction
@@ -37,23 +42,29 @@ Popup {
     y: parent ? parent.height - height + dragOffset : 0
 
     Material.elevation: 0
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, AppStyle.veilOpacity) }
 
     background: Item {
         Rectangle {
             anchors.fill: parent
-            radius: 24
+            radius: AppStyle.sheetRadius
             color: AppTheme.background
         }
         Rectangle {
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-            height: 24
+            height: AppStyle.sheetRadius
             color: AppTheme.background
         }
     }
 
     contentItem: Column {
         id: column
+        // Inside an item: a shortcut needs an item to know its window.
+        Shortcut {
+            sequence: "Alt+Left"
+            enabled: sheet.opened && (sheet.closePolicy & Popup.CloseOnEscape)
+            onActivated: sheet.close()
+        }
         Accessible.role: Accessible.Dialog
         Accessible.name: sheet.title
         Item {
@@ -90,6 +101,21 @@ Popup {
             height: sheet.heightFraction > 0 ? sheet.height - handleArea.height : childrenRect.height
         }
     }
+
+    // Tells the host how much of the window the sheet covers, for snack bars.
+    Binding {
+        target: Navigator.host
+        property: "sheetHeight"
+        value: sheet.height
+        when: sheet.opened && Navigator.host !== null
+        restoreMode: Binding.RestoreValue
+    }
+
+    // The page stack leaves Escape and Alt+Left to an open popup.
+    property bool _counted: false
+    onOpened: if (Navigator.host && !_counted) { Navigator.host.openPopups += 1; _counted = true }
+    onClosed: if (Navigator.host && _counted) { Navigator.host.openPopups -= 1; _counted = false }
+    Component.onDestruction: if (Navigator.host && _counted) Navigator.host.openPopups -= 1
 
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180 }

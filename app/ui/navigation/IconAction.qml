@@ -17,9 +17,16 @@ ToolButton {
     Accessible.name: text
     // Qt 6.4 reports the default press action done without clicking.
     Accessible.onPressAction: if (button.enabled) button.clicked()
-    ToolTip.visible: hovered && text.length > 0
+    // A press hides the tooltip until the pointer leaves, so it never lies
+    // over the menu or sheet the button opened.
+    property bool tipDismissed: false
+    onPressedChanged: if (pressed) tipDismissed = true
+    onHoveredChanged: if (!hovered) tipDismissed = false
+    ToolTip.visible: hovered && !tipDismissed && text.length > 0
     ToolTip.text: text
     ToolTip.delay: 600
+
+    FocusRing { radius: width / 2 + 3 }
 
     contentItem: MaterialIcon {
         name: button.iconName

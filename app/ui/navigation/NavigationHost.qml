@@ -16,6 +16,19 @@ Item {
     function pushPage(page, properties) { return pages.push(page, properties) }
     function popPage() { return pages.pop() }
     function showSnackBar(text, durationMs) { snackBars.show(text, durationMs) }
+    function hideSnackBar() { snackBars.close() }
+    // The height of the bottom sheet that is open now (0 without one).
+    property real sheetHeight: 0
+
+    // Escape and Alt+Left return from a page. Not while a sheet or dialog is
+    // open: it takes those keys itself (and closes). A shortcut rather than a
+    // key handler, so the host need not take the focus from the pages.
+    property int openPopups: 0
+    Shortcut {
+        sequences: ["Escape", "Alt+Left"]
+        enabled: pages.depth > 1 && host.openPopups === 0
+        onActivated: Navigator.pop()
+    }
 
     StackView {
         id: pages
@@ -25,6 +38,7 @@ Item {
 
     SnackBarHost {
         id: snackBars
+        sheetHeight: host.sheetHeight
     }
 
     Component.onCompleted: Navigator.attachHost(host)

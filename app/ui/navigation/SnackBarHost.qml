@@ -19,18 +19,22 @@ Popup {
     }
 
     parent: Overlay.overlay
-    // Popups live in the window's overlay, outside the root view's theme.
     Material.theme: Material.Dark
-    Material.primary: AppTheme.primary
-    Material.accent: AppTheme.primary
-    Material.foreground: "white"
+    Material.foreground: AppStyle.onSurface
+
+    // Lifted above a low bottom sheet so it never covers what it speaks of;
+    // over a tall one it stays at the bottom.
+    property real sheetHeight: 0
+    readonly property real lift: parent && sheetHeight > 0 && sheetHeight < parent.height * 0.6
+                                 ? sheetHeight : 0
+
     z: 1000
     modal: false
     focus: false
     closePolicy: Popup.NoAutoClose
     width: Math.min(parent ? parent.width - 32 : 400, 560)
     x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height - 24 : 0
+    y: parent ? parent.height - lift - height - 24 : 0
     padding: 0
 
     background: Rectangle {

@@ -95,12 +95,19 @@ bool Navigator::pop(const QVariant& result) {
 }
 
 void Navigator::showSnackBar(const QString& text, int durationMs) {
+    Q_EMIT snackBarRequested(text);
     if (!_host) {
         qInfo().noquote() << "[Navigation] Snack bar without a view:" << text;
         return;
     }
     QMetaObject::invokeMethod(_host, "showSnackBar", Q_ARG(QVariant, QVariant(text)),
                               Q_ARG(QVariant, QVariant(durationMs)));
+}
+
+void Navigator::hideSnackBar() {
+    if (_host) {
+        QMetaObject::invokeMethod(_host, "hideSnackBar");
+    }
 }
 
 void Navigator::dropFinishedRoutes() {

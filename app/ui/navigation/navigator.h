@@ -50,10 +50,13 @@ public:
     // Shows a snack bar above every page, sheet and dialog; a newer one
     // replaces the one showing.
     Q_INVOKABLE void showSnackBar(const QString& text, int durationMs = kDefaultSnackBarMs);
+    Q_INVOKABLE void hideSnackBar();
 
 Q_SIGNALS:
     void depthChanged();
     void hostChanged();
+    // Every snack bar asked for, shown or not; tests listen here.
+    void snackBarRequested(const QString& text);
 
 private:
     explicit Navigator(QObject* parent = nullptr);

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Qt5Compat.GraphicalEffects
 import Velmora.App
 
 // A labelled (or round, when compact) gradient button that shares a result card.
@@ -43,12 +42,18 @@ AbstractButton {
     Accessible.onPressAction: if (root.enabled) root.clicked()
 
     background: Item {
-        DropShadow {
-            anchors.fill: fill
-            source: fill
-            radius: 18
-            samples: 37
-            spread: 0
+        FocusRing {
+            target: root
+            radius: Math.min(shareState.cornerRadius, root.height / 2) + 3
+        }
+        // The glow under the button, blurred once rather than every frame.
+        SoftShadow {
+            x: fill.x - extent
+            y: fill.y - extent
+            width: fill.width + 2 * extent
+            height: fill.height + 2 * extent
+            radius: fill.radius
+            blur: 18
             color: shareState.shadowColor
         }
         Rectangle {

@@ -3,7 +3,11 @@
 #include "app/ui/navigation/navigator.h"
 #include "screen_harness.h"
 
+#include "app/home/history_screen_state.h"
+#include "app/ui/navigation/key_scroll.h"
+
 #include <QDateTime>
+#include <QSignalSpy>
 #include <QQuickItem>
 #include <QTest>
 
@@ -183,6 +187,60 @@ TEST_F(HistoryScreenView, ClearAllAsksFirst) {
     ASSERT_TRUE(harness.waitUntil([&] { return harness.visibleItem("history_empty") != nullptr; }));
     EXPECT_TRUE(harness.visibleItems("history_row").isEmpty());
     EXPECT_FALSE(harness.preferences.values.contains(HistoryService::kEntriesKey));
+}
+
+TEST_F(HistoryScreenView, UnwritableStoreKeepsEntriesShownAndAFailedClearSaysSo) {
+    // Neither entry has its id yet, so reading wants to write a repair.
+    harness.preferences.failWrites = true;
+    openHistory(nlohmann::ordered_json::array({
+        {{"type", "coin"}, {"result", "HEADS"}, {"timestamp", "2025-03-08T10:00:00.000Z"}},
+        {{"type", "dice"}, {"result", "12"}, {"timestamp", "2025-03-07T10:00:00.000Z"}},
+    }));
+    EXPECT_EQ(harness.visibleItem("history_empty"), nullptr);
+    EXPECT_EQ(harness.visibleItems("history_row").size(), 2);
+
+    QSignalSpy snacks(&Navigator::instance(), &Navigator::snackBarRequested);
+    harness.click(harness.visibleItem("history_clear_all"));
+    ASSERT_TRUE(harness.waitUntil([&] { return harness.visibleItem("history_clear_confirm") != nullptr; }));
+    harness.click(harness.visibleItem("history_clear_confirm"));
+    ASSERT_TRUE(harness.waitUntil([&] { return snacks.count() > 0; }));
+    EXPECT_EQ(snacks.last()[0].toString(), HistoryScreenState::kClearFailedText);
+    harness.settle();
+    EXPECT_EQ(harness.visibleItems("history_row").size(), 2);
+    EXPECT_TRUE(harness.preferences.values.contains(HistoryService::kEntriesKey));
+}
+
+TEST_F(HistoryScreenView, ArrowAndPageKeysScrollTheList) {
+    auto entries = nlohmann::ordered_json::array();
+    for (int i = 0; i < 30; ++i) {
+        entries.push_back({{"type", "coin"},
+                           {"result", "R" + std::to_string(i)},
+                           {"timestamp", isoUtc(QDateTime::currentDateTimeUtc().addSecs(-60 * i)).toStdString()}});
+    }
+    openHistory(entries);
+    harness.window()->requestActivate();
+    QQuickItem* list = harness.visibleItem("history_list");
+    ASSERT_NE(list, nullptr);
+    const auto y = [&] { return list->property("contentY").toDouble(); };
+    const double top = y();
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(harness.window(), k);
+        harness.settle(50);
+    };
+    key(Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(y(), top + KeyScroll::kArrowStep);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_DOUBLE_EQ(y(), top) << "stops at the top";
+    key(Qt::Key_PageDown);
+    EXPECT_DOUBLE_EQ(y(), top + list->height() - KeyScroll::kArrowStep);
+    key(Qt::Key_End);
+    const double bottom = y();
+    EXPECT_GT(bottom, top + list->height());
+    key(Qt::Key_PageDown);
+    EXPECT_DOUBLE_EQ(y(), bottom) << "stops at the bottom";
+    key(Qt::Key_Home);
+    EXPECT_DOUBLE_EQ(y(), top);
 }
 
 } // namespace

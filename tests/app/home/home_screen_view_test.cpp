@@ -8,6 +8,7 @@
 #include <velmora/build_settings.h>
 #include "screen_harness.h"
 
+#include <QFont>
 #include <QQmlProperty>
 #include <QTest>
 
@@ -194,6 +195,106 @@ TEST_F(HomeScreenView, InfoButtonOpensTheCardDescription) {
     EXPECT_TRUE(harness.waitUntil([&] { return !shown("dialogMessage"); }));
 }
 
+TEST_F(HomeScreenView, ButtonTextsShowAsWrittenAndDialogsDimTheApp) {
+    harness.loadApp(1280, 800);
+    // A spot on the page away from the dialog, before and after it opens.
+    const QPoint spot(40, 760);
+    const QColor before = harness.window()->grabWindow().pixelColor(spot);
+    harness.click(harness.visibleItem("home_card_info_coin"));
+    ASSERT_TRUE(harness.waitUntil([&] { return shown("home_info_got_it"); }));
+    harness.settle(400);
+    const QColor after = harness.window()->grabWindow().pixelColor(spot);
+    EXPECT_LT(after.lightness(), before.lightness() * 0.7) << "the dialog has a dark veil";
+
+    QQuickItem* gotIt = harness.visibleItem("home_info_got_it");
+    EXPECT_EQ(gotIt->property("text").toString(), "Got it");
+    EXPECT_EQ(gotIt->property("font").value<QFont>().capitalization(), QFont::MixedCase);
+    harness.click(gotIt);
+    ASSERT_TRUE(harness.waitUntil([&] { return !shown("dialogMessage"); }));
+    harness.settle(400);
+
+    harness.click(harness.visibleItem("home_about"));
+    ASSERT_TRUE(harness.waitUntil([&] { return shown("legalPrivacy"); }));
+    for (const char* name : {"legalPrivacy", "legalTerms"}) {
+        EXPECT_EQ(harness.visibleItem(name)->property("font").value<QFont>().capitalization(),
+                  QFont::MixedCase)
+            << name;
+    }
+}
+
+struct BackKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+class KeyboardBack : public HomeScreenView, public ::testing::WithParamInterface<BackKey> {};
+
+TEST_P(KeyboardBack, LeavesAPageAndClosesSheetsAndDialogs) {
+    const BackKey& c = GetParam();
+    harness.loadApp(1280, 800);
+    harness.window()->requestActivate();
+    const auto press = [&] {
+        QTest::keyClick(harness.window(), c.key, c.modifiers);
+        harness.settle(400);
+    };
+    // Nothing to leave on the first page.
+    press();
+    EXPECT_EQ(Navigator::instance().depth(), 1);
+
+    harness.click(harness.visibleItem("home_history"));
+    ASSERT_TRUE(harness.waitUntil([&] { return shown("historyScreen"); }));
+    harness.settle(400);
+    press();
+    EXPECT_TRUE(harness.waitUntil([&] { return harness.findAll("historyScreen").isEmpty(); }));
+    EXPECT_EQ(Navigator::instance().depth(), 1);
+
+    for (const char* opener : {"home_about", "home_themes"}) {
+        harness.click(harness.visibleItem(opener));
+        // An item inside each sheet tells whether it is showing.
+        const char* sheet = QString::fromLatin1(opener) == "home_about" ? "legalPrivacy" : "theme_use_neon";
+        ASSERT_TRUE(harness.waitUntil([&] { return shown(sheet); })) << opener;
+        harness.settle(300);
+        press();
+        EXPECT_TRUE(harness.waitUntil([&] { return !shown(sheet); })) << opener;
+        EXPECT_EQ(Navigator::instance().depth(), 1);
+    }
+
+    harness.click(harness.visibleItem("home_card_info_coin"));
+    ASSERT_TRUE(harness.waitUntil([&] { return shown("dialogMessage"); }));
+    harness.settle(300);
+    press();
+    EXPECT_TRUE(harness.waitUntil([&] { return !shown("dialogMessage"); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardBack,
+                         ::testing::Values(BackKey{"Escape", Qt::Key_Escape, Qt::NoModifier},
+                                           BackKey{"AltLeft", Qt::Key_Left, Qt::AltModifier}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HomeScreenView, EnterPressesTheFocusedButtonWhichShowsItsFocusRing) {
+    harness.loadApp(1280, 800);
+    harness.window()->requestActivate();
+    QQuickItem* history = harness.visibleItem("home_history");
+    history->forceActiveFocus(Qt::TabFocusReason);
+    harness.settle(100);
+    const auto ring = history->findChild<QQuickItem*>("focusRing");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_FALSE(harness.visibleItem("home_about")->findChild<QQuickItem*>("focusRing")->isVisible());
+    QTest::keyClick(harness.window(), Qt::Key_Return);
+    EXPECT_TRUE(harness.waitUntil([&] { return shown("historyScreen"); }));
+
+    // A dialog's button takes Enter too.
+    Navigator::instance().pop();
+    harness.settle(500);
+    harness.click(harness.visibleItem("home_card_info_dice"));
+    ASSERT_TRUE(harness.waitUntil([&] { return shown("home_info_got_it"); }));
+    harness.visibleItem("home_info_got_it")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(harness.window(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(harness.waitUntil([&] { return !shown("dialogMessage"); }));
+}
+
 TEST_F(HomeScreenView, AccountButtonReadsSignInAndOpensTheAccountPage) {
     harness.loadApp(1280, 800);
     EXPECT_EQ(textOf("home_account_action"), "Sign in");
@@ -231,6 +332,7 @@ TEST_P(AboutSheetLinks, OpensTheLegalPageOrSaysItCannot) {
     ASSERT_TRUE(harness.waitUntil([&] { return shown(c.button); }));
     EXPECT_TRUE(shown("sheetDragHandle"));
     EXPECT_EQ(textOf("aboutMotto"), HomeScreenState::motto());
+    EXPECT_EQ(textOf("aboutVersion"), "Version " + QString::fromUtf8(velmora::build::kVersion));
     harness.click(harness.visibleItem(c.button));
     ASSERT_TRUE(harness.waitUntil([&] { return !harness.urlLauncher.openedUrls.isEmpty(); }));
     const QString expected = QString::fromLatin1(c.button) == "legalPrivacy"

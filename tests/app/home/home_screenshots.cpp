@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickStyle>
+#include <QQuickItem>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -94,6 +95,40 @@ int main(int argc, char** argv) {
         } else {
             ok &= save(harness, folder, QStringLiteral("home-keyboard-focus.png"));
         }
+    }
+    {
+        // A dialog over the home page: dark veil, rounded surface, "Got it" as written.
+        ScreenHarness harness;
+        harness.loadApp(1280, 800);
+        harness.click(harness.visibleItem(QStringLiteral("home_card_info_duel")));
+        ok &= save(harness, folder, QStringLiteral("dialog-card-info.png"));
+    }
+    {
+        ScreenHarness harness;
+        harness.loadApp(1280, 800);
+        harness.click(harness.visibleItem(QStringLiteral("home_about")));
+        ok &= save(harness, folder, QStringLiteral("about-sheet.png"));
+    }
+    {
+        // A long history scrolled part-way: rows stop under the app bar, emoji in colour.
+        ScreenHarness harness;
+        auto entries = nlohmann::ordered_json::array();
+        const char* results[] = {"⚔️ Knight wins", "Thai curry", "HEADS", "🏆 Alien", "7 + 5 = 12",
+                                 "You beat Fate", "Museum", "TAILS", "☕ Coffee first", "Tacos"};
+        for (int i = 0; i < 24; ++i) {
+            entries.push_back({{"type", i % 3 == 0 ? "quest_roll" : (i % 3 == 1 ? "wheel" : "coin")},
+                               {"result", results[i % 10]},
+                               {"timestamp", stampMinutesAgo(37 * i + 3)}});
+        }
+        harness.preferences.values.insert(velmora::HistoryService::kEntriesKey,
+                                          QString::fromStdString(entries.dump()));
+        harness.loadApp(800, 800);
+        harness.click(harness.visibleItem(QStringLiteral("home_history")));
+        harness.settle(500);
+        if (QQuickItem* list = harness.visibleItem(QStringLiteral("history_list"))) {
+            list->setProperty("contentY", 430);
+        }
+        ok &= save(harness, folder, QStringLiteral("history-scrolled.png"));
     }
     if (argc > 2) {
         // Extra views for a look by eye; not committed.

@@ -233,7 +233,10 @@ TEST_F(AudioServiceTest, DisposeReleasesEveryPlayerAndAStartInFlightEndsQuietly)
     for (const auto& player : backend->players) {
         EXPECT_TRUE(player->released);
     }
-    EXPECT_FALSE(service->isDiceRollPrepared());
+    // Only players, the pool and the busy marks go; the tick index and the
+    // prepared flag are kept.
+    EXPECT_TRUE(service->isDiceRollPrepared());
+    EXPECT_EQ(service->nextWheelTick(), 1);
     EXPECT_NO_THROW(runTask(std::move(inFlight)));
     // Everything is made anew on the next call.
     const auto before = backend->players.size();

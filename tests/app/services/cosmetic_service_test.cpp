@@ -106,5 +106,7 @@ TEST(CosmeticService, FailedWriteReachesTheCaller) {
     CosmeticService service;
     QSignalSpy changed(&service, &CosmeticService::changed);
     EXPECT_THROW(runTask(service.selectTheme(QStringLiteral("royal"))), velmora::ChannelFailure);
-    EXPECT_EQ(changed.count(), 0);
+    // Everyone who draws the theme hears of the selection the sheet marks.
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(service.activeTheme().id, QStringLiteral("royal"));
 }

@@ -328,10 +328,31 @@ TEST_F(HistoryServiceTest, FailedWritesReachTheCaller) {
     EXPECT_THROW(runTask(service.addEntry(QStringLiteral("coin"), QStringLiteral("HEADS"))),
                  ChannelFailure);
     EXPECT_THROW(runTask(service.clear()), ChannelFailure);
-    // A repair that cannot be written still reads.
-    prefs.values[HistoryService::kEntriesKey] =
-        QStringLiteral(R"([{"type":"coin","result":"HEADS","timestamp":"2025-03-07T18:04:09Z"}])");
-    EXPECT_TRUE(runTask(service.getEntries()).empty());
+}
+
+TEST_F(HistoryServiceTest, RepairThatCannotBeStoredIsShownAndStoredWithTheNextChange) {
+    const QString unrepaired = QStringLiteral(
+        R"([{"type":"coin","result":"HEADS","timestamp":"2025-03-07T18:04:09Z"},)"
+        R"({"type":"dice","result":"7","timestamp":"2025-03-07T18:05:00Z","id":"wrong"}])");
+    prefs.values[HistoryService::kEntriesKey] = unrepaired;
+    prefs.failWrites = true;
+    const auto shown = runTask(service.getEntries());
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].result(), QStringLiteral("7"));
+    EXPECT_TRUE(shown[0].id().startsWith(QStringLiteral("history-v1-")));
+    EXPECT_EQ(stored(), unrepaired) << "nothing stored is lost";
+
+    // A change that cannot be written fails and leaves the store alone...
+    EXPECT_THROW(runTask(service.addEntry(QStringLiteral("coin"), QStringLiteral("TAILS"))),
+                 ChannelFailure);
+    EXPECT_EQ(stored(), unrepaired);
+    // ...and the next one that can stores the repair along with it.
+    prefs.failWrites = false;
+    runTask(service.addEntry(QStringLiteral("coin"), QStringLiteral("TAILS")));
+    const auto json = storedJson();
+    ASSERT_EQ(json.size(), 3u);
+    EXPECT_EQ(QString::fromStdString(json[1]["id"].get<std::string>()), shown[0].id());
+    EXPECT_EQ(QString::fromStdString(json[2]["id"].get<std::string>()), shown[1].id());
 }
 
 TEST_F(HistoryServiceTest, OverlappingWritesKeepEveryEntry) {

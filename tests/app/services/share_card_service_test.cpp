@@ -315,6 +315,8 @@ TEST_F(ShareResultTest, SharesThePngWithSubjectTextAndAnchor) {
     QImage decoded;
     ASSERT_TRUE(decoded.loadFromData(sheet.fileBytes, "PNG"));
     EXPECT_EQ(decoded.size(), QSize(1080, 1350));
+    // A card of gradients packs to well under a megabyte (it was 5.6 MB).
+    EXPECT_LT(sheet.fileBytes.size(), 1024 * 1024);
     EXPECT_EQ(sheet.folderPermissions & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
               0);
     EXPECT_FALSE(QFile::exists(sheet.sharedPath)); // gone once the sheet answered

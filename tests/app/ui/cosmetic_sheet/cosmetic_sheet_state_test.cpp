@@ -5,7 +5,10 @@
 #include "support/fake_preferences.h"
 #include "support/run_task.h"
 
+#include "app/ui/navigation/navigator.h"
+
 #include <QCoreApplication>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -81,11 +84,19 @@ TEST(CosmeticSheetState, UsingAThemeSelectsStoresAndLogsIt) {
     ASSERT_EQ(f.sink.properties.size(), 1u);
     EXPECT_EQ(f.sink.properties[0].second, QStringLiteral("royal"));
 
-    // A failed write selects nothing and logs nothing.
+    // A write that fails logs nothing; the sheet and the app still agree on
+    // the theme in use, and the sheet says it was not kept.
+    QSignalSpy snacks(&velmora::Navigator::instance(), &velmora::Navigator::snackBarRequested);
+    QSignalSpy redraws(&sheet, &CosmeticSheetState::themesChanged);
     f.prefs.failWrites = true;
     EXPECT_FALSE(velmora::testing::runTask(sheet.useThemeAsync(QStringLiteral("ocean"))));
     settle();
     EXPECT_EQ(f.sink.events.size(), 2u);
+    EXPECT_EQ(sheet.activeThemeId(), QStringLiteral("ocean"));
+    EXPECT_EQ(f.cosmetics.activeTheme().id, QStringLiteral("ocean"));
+    EXPECT_GE(redraws.count(), 1);
+    ASSERT_EQ(snacks.count(), 1);
+    EXPECT_EQ(snacks[0][0].toString(), CosmeticSheetState::kNotKeptText);
     // An id the catalogue does not have is refused before anything happens.
     EXPECT_FALSE(velmora::testing::runTask(sheet.useThemeAsync(QStringLiteral("disco"))));
 }

@@ -5,6 +5,8 @@
 #include "app/ui/effects/impact_burst_painter.h"
 #include "app/ui/effects/juice_confetti.h"
 #include "app/ui/effects/matrix_vortex.h"
+#include "app/ui/effects/gaussian_blur.h"
+#include "app/ui/effects/soft_shadow.h"
 #include "app/ui/effects/soft_shapes.h"
 #include "app/ui/effects/vortex_glyph_atlas.h"
 #include "app/ui/effects/vortex_glyph_cache.h"
@@ -432,3 +434,41 @@ TEST_F(EffectsPaintTest, FirstTriggerOfAnElementIsNoBurst) {
 
 } // namespace
 } // namespace velmora
+
+TEST(SoftShadow, ShapeIsSolidInsideAndFadesOutWithinItsExtent) {
+    const QColor colour(200, 40, 10);
+    const double blur = 10;
+    const double extent = velmora::SoftShadow::extentFor(blur);
+    EXPECT_EQ(extent, 15.0);
+    const QImage image = velmora::SoftShadow::render(QSizeF(120, 80), 18, blur, colour, 2.0);
+    ASSERT_EQ(image.size(), QSize(int((120 + 2 * extent) * 2), int((80 + 2 * extent) * 2)));
+    EXPECT_EQ(image.devicePixelRatio(), 2.0);
+    const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+    EXPECT_EQ(centre.alpha(), 255);
+    EXPECT_EQ(centre.red(), 200);
+    EXPECT_LT(image.pixelColor(1, 1).alpha(), 3) << "the corners have faded out";
+    // The edge of the shape is half covered, as a blur leaves a straight edge.
+    const int edge = int(extent * 2);
+    EXPECT_NEAR(image.pixelColor(edge, image.height() / 2).alpha(), 128, 20);
+    EXPECT_TRUE(velmora::SoftShadow::render(QSizeF(0, 10), 4, 4, colour, 1.0).isNull());
+
+    // The sliced tile gives what blurring the whole shape gives.
+    QImage whole(image.size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    {
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(2, 2);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawRoundedRect(QRectF(extent, extent, 120, 80), 18, 18);
+    }
+    velmora::effects::gaussianBlur(whole, velmora::SoftShadow::sigmaFor(blur) * 2);
+    int worst = 0;
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3) {
+            worst = std::max(worst, std::abs(qAlpha(image.pixel(x, y)) - qAlpha(whole.pixel(x, y))));
+        }
+    }
+    EXPECT_LE(worst, 4);
+}

@@ -1,0 +1,137 @@
+#include "app/ui/effects/soft_shadow.h"
+
+#include "app/ui/effects/gaussian_blur.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+
+SoftShadow::SoftShadow(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+}
+
+void SoftShadow::setColor(const QColor& color) {
+    if (_color != color) {
+        _color = color;
+        invalidate();
+    }
+}
+
+void SoftShadow::setRadius(double radius) {
+    if (_radius != radius) {
+        _radius = radius;
+        invalidate();
+    }
+}
+
+void SoftShadow::setBlur(double blur) {
+    if (_blur != blur) {
+        _blur = std::max(0.0, blur);
+        invalidate();
+    }
+}
+
+void SoftShadow::invalidate() {
+    _cache = QImage();
+    Q_EMIT shapeChanged();
+    update();
+}
+
+void SoftShadow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        _cache = QImage();
+    }
+}
+
+QImage SoftShadow::render(QSizeF shape, double radius, double blur, const QColor& color,
+                          double pixelRatio) {
+    if (shape.isEmpty()) {
+        return {};
+    }
+    const double extent = extentFor(blur);
+    const QSize pixels(static_cast<int>(std::ceil((shape.width() + 2 * extent) * pixelRatio)),
+                       static_cast<int>(std::ceil((shape.height() + 2 * extent) * pixelRatio)));
+    radius = std::min({radius, shape.width() / 2, shape.height() / 2});
+    // Only the corners differ along an edge, so a small tile is blurred and
+    // its middle row and column stretched: a blur of the whole card would
+    // cost the UI thread far more than it saves the renderer.
+    const int corner = static_cast<int>(std::ceil((radius + 2 * extent) * pixelRatio));
+    const int tileSide = 2 * corner + 1;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (tileSide > std::min(pixels.width(), pixels.height())) {
+        // Too small to slice: blur it whole.
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(pixelRatio, pixelRatio);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawRoundedRect(QRectF(QPointF(extent, extent), shape), radius, radius);
+        painter.end();
+        effects::gaussianBlur(image, sigmaFor(blur) * pixelRatio);
+        image.setDevicePixelRatio(pixelRatio);
+        return image;
+    }
+    QImage tile(tileSide, tileSide, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    {
+        QPainter painter(&tile);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        const double inset = extent * pixelRatio;
+        // The tile's shape reaches past its middle, so the middle row and
+        // column are the blurred straight edge.
+        painter.drawRoundedRect(QRectF(inset, inset, tileSide - inset + corner, tileSide - inset + corner),
+                                radius * pixelRatio, radius * pixelRatio);
+    }
+    if (blur > 0.0) {
+        effects::gaussianBlur(tile, sigmaFor(blur) * pixelRatio);
+    }
+    // Mirror the blurred top-left quarter into the other three corners.
+    const QImage quarter = tile.copy(0, 0, corner + 1, corner + 1);
+    const int w = pixels.width();
+    const int h = pixels.height();
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QImage flippedX = quarter.mirrored(true, false);
+    const QImage flippedY = quarter.mirrored(false, true);
+    const QImage flippedXY = quarter.mirrored(true, true);
+    painter.drawImage(0, 0, quarter, 0, 0, corner, corner);
+    painter.drawImage(w - corner, 0, flippedX, 1, 0, corner, corner);
+    painter.drawImage(0, h - corner, flippedY, 0, 1, corner, corner);
+    painter.drawImage(w - corner, h - corner, flippedXY, 1, 1, corner, corner);
+    // Edges: the tile's middle column and row, stretched.
+    const QImage column = quarter.copy(corner, 0, 1, corner);
+    const QImage row = quarter.copy(0, corner, corner, 1);
+    painter.drawImage(QRect(corner, 0, w - 2 * corner, corner), column);
+    painter.drawImage(QRect(corner, h - corner, w - 2 * corner, corner), column.mirrored(false, true));
+    painter.drawImage(QRect(0, corner, corner, h - 2 * corner), row);
+    painter.drawImage(QRect(w - corner, corner, corner, h - 2 * corner), row.mirrored(true, false));
+    painter.fillRect(QRect(corner, corner, w - 2 * corner, h - 2 * corner),
+                     QColor::fromRgba(quarter.pixel(corner, corner)));
+    painter.end();
+    image.setDevicePixelRatio(pixelRatio);
+    return image;
+}
+
+void SoftShadow::paint(QPainter* painter) {
+    const double extent = this->extent();
+    const QSizeF shape(width() - 2 * extent, height() - 2 * extent);
+    if (shape.width() <= 0 || shape.height() <= 0) {
+        return;
+    }
+    if (_cache.isNull()) {
+        const double ratio = window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0;
+        _cache = render(shape, _radius, _blur, _color, ratio);
+    }
+    painter->drawImage(QRectF(0, 0, width(), height()), _cache);
+}
+
+} // namespace velmora
