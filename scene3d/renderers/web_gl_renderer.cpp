@@ -191,6 +191,7 @@ public:
         gl::describeMaterial(material, *object.geometry, p);
         p.skinning = gl::usesSkinning(object);
         p.envMap = item.environment != nullptr;
+        p.envMapPerVertex = p.envMap && gl::imageLightPerVertex(material);
         if (material.fog && scene != nullptr && scene->fog) {
             p.fog = scene->fog->kind == Fog::Kind::Linear ? 1 : 2;
         }
@@ -373,7 +374,9 @@ public:
         p.set("normalMatrix", glm::inverseTranspose(glm::mat3(modelView)));
         context.bindSkinning(p, object);
         if (const gl::EnvironmentMaps::Map* environment = item.environment) {
-            state.bindTexture(gl::kEnvMapUnit, GL_TEXTURE_CUBE_MAP, environment->cube.get());
+            if (!gl::imageLightPerVertex(material)) {
+                state.bindTexture(gl::kEnvMapUnit, GL_TEXTURE_CUBE_MAP, environment->cube.get());
+            }
             p.set("envMapIntensity", item.environmentIntensity);
             p.set("envMapMaxMip", static_cast<float>(environment->maxMip));
             p.set("envMapIrradiance", environment->irradiance.data(), 9);

@@ -179,6 +179,29 @@ TEST_F(EnvironmentGlTest, RoughDielectricTakesTheIrradiance) {
     EXPECT_THAT(sphereAt(frame(), 0.0f), NearColor(expected(half, 0.25f), 8));
 }
 
+// Rough dielectrics take their image-based light per vertex: it must look the
+// same as the per-pixel light a slightly smoother one gets.
+TEST_F(EnvironmentGlTest, PerVertexImageLightMatchesThePerPixelOne) {
+    auto environment = environmentScene();
+    scene.environment = PMREMGenerator(*_renderer).fromScene(*environment, 0.1f, 100.0f,
+                                                             glm::vec3(0.0f), 64);
+    scene.environmentIntensity = 0.25f;
+    Mesh* sphere = addSphere(0.74f, 0.0f);
+    auto* material = static_cast<MeshStandardMaterial*>(sphere->material());
+    material->color = Color(0x808080u);
+    _renderer->render(scene, camera);
+    const auto perPixel = frame();
+    material->roughness = 0.76f;
+    _renderer->render(scene, camera);
+    const auto perVertex = frame();
+    int worst = 0;
+    for (std::size_t i = 0; i < perPixel.size(); ++i) {
+        worst = std::max(worst, std::abs(perPixel[i] - perVertex[i]));
+    }
+    EXPECT_LE(worst, 4);
+    EXPECT_GT(pixel(perVertex, kSize / 2, 10).r, 40) << "and it is lit at all";
+}
+
 TEST_F(EnvironmentGlTest, EquirectangularImageIsPrefilteredOnceByTheRenderer) {
     // 16 x 8 float texels: the top half sky, the bottom half ground.
     std::vector<float> texels;

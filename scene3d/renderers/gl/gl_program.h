@@ -48,6 +48,7 @@ struct ProgramParameters {
     enum class Kind { Basic, Lambert, Phong, Standard, Points, Line, Depth };
     bool skinning = false;
     bool envMap = false;
+    bool envMapPerVertex = false; // a rough dielectric's image-based light, per vertex
     Kind kind = Kind::Basic;
     bool map = false, alphaMap = false, emissiveMap = false, normalMap = false,
          metalnessRoughnessMap = false, aoMap = false;
