@@ -276,8 +276,12 @@ float distanceAttenuation(float lightDistance, float cutoffDistance, float decay
     return falloff;
 }
 
+// Schlick's fifth power as it is: four multiplications cost a software
+// rasteriser less than the usual exp2 fit of it.
 vec3 F_Schlick(vec3 f0, float f90, float dotVH) {
-    float fresnel = exp2((-5.55473 * dotVH - 6.98316) * dotVH);
+    float x = 1.0 - dotVH;
+    float x2 = x * x;
+    float fresnel = x2 * x2 * x;
     return f0 * (1.0 - fresnel) + f90 * fresnel;
 }
 
@@ -364,8 +368,14 @@ vec3 toneMap(vec3 color) {
     return saturate3(color);
 }
 
+// The sRGB curve from three square roots (within a quarter of an 8-bit step):
+// a software rasteriser has sqrt at hand, while pow costs a log and an exp per channel.
 vec3 linearToSrgb(vec3 c) {
-    return mix(pow(c, vec3(0.41666)) * 1.055 - vec3(0.055), c * 12.92, vec3(lessThanEqual(c, vec3(0.0031308))));
+    vec3 s1 = sqrt(c);
+    vec3 s2 = sqrt(s1);
+    vec3 s3 = sqrt(s2);
+    vec3 curve = 0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c;
+    return mix(curve, c * 12.92, vec3(lessThanEqual(c, vec3(0.0031308))));
 }
 )";
 
