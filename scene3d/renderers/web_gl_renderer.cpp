@@ -52,7 +52,10 @@ struct RenderItem {
     // Image-based light of a standard material, and its intensity.
     const gl::EnvironmentMaps::Map* environment = nullptr;
     float environmentIntensity = 1.0f;
+    // Its depth was laid down by the pre-pass: the colour pass only tests against it.
+    bool prepassed = false;
 };
+
 
 GLenum drawMode(ObjectType type) {
     switch (type) {
@@ -65,6 +68,13 @@ GLenum drawMode(ObjectType type) {
     default:
         return GL_TRIANGLES;
     }
+}
+
+// Opaque triangles whose depth does not depend on their shading.
+bool takesDepthPrepass(const RenderItem& item) {
+    const Material& m = *item.material;
+    return drawMode(item.object->type()) == GL_TRIANGLES && m.depthTest && m.depthWrite &&
+           m.colorWrite && m.alphaTest <= 0.0f;
 }
 
 glm::vec3 srgb(const Color& c) {
@@ -384,7 +394,7 @@ public:
 
         state.setEnabled(GL_DEPTH_TEST, material.depthTest);
         state.depthFunc(GL_LEQUAL);
-        state.depthMask(material.depthWrite);
+        state.depthMask(material.depthWrite && !item.prepassed);
         state.colorMask(material.colorWrite);
         state.blending(material.blending == Blending::None       ? 0
                        : material.blending == Blending::Additive ? 2
@@ -404,6 +414,43 @@ public:
         }
         resources.bindGeometry(object.geometry);
         context.drawElements(object, mode, item.start, item.count);
+    }
+
+    void drawDepthPrepass(std::vector<RenderItem>& opaque) {
+        const auto eligible = std::count_if(opaque.begin(), opaque.end(), takesDepthPrepass);
+        if (!owner->depthPrepass || eligible < 2) {
+            return;
+        }
+        state.colorMask(false);
+        state.setEnabled(GL_DEPTH_TEST, true);
+        state.depthFunc(GL_LEQUAL);
+        state.depthMask(true);
+        state.blending(0);
+        for (RenderItem& item : opaque) {
+            if (!takesDepthPrepass(item)) {
+                continue;
+            }
+            Drawable& object = *item.object;
+            const Material& material = *item.material;
+            ProgramParameters parameters;
+            parameters.kind = ProgramParameters::Kind::DepthPrepass;
+            parameters.skinning = gl::usesSkinning(object);
+            Program& p = context.program(parameters);
+            state.useProgram(p.name());
+            if (p.frameStamp != frameStamp) {
+                p.frameStamp = frameStamp;
+                p.set("projectionMatrix", projectionMatrix);
+            }
+            p.set("modelViewMatrix", viewMatrix * object.matrixWorld());
+            context.bindSkinning(p, object);
+            state.polygonOffset(material.polygonOffset, material.polygonOffsetFactor,
+                                material.polygonOffsetUnits);
+            context.applySide(material.side, object.matrixWorld());
+            resources.bindGeometry(object.geometry);
+            context.drawElements(object, GL_TRIANGLES, item.start, item.count);
+            item.prepassed = true;
+        }
+        state.colorMask(true);
     }
 
     void render(Scene& s, Camera& camera) {
@@ -455,6 +502,7 @@ public:
                                  return a.z > b.z;
                              });
         }
+        drawDepthPrepass(opaque);
         for (const RenderItem& item : opaque) {
             draw(item);
         }

@@ -87,6 +87,10 @@ public:
     ColorSpace outputColorSpace = ColorSpace::SRGB;
     ShadowMapSettings shadowMap;
     bool sortObjects = true;
+    // Lays down the depth of the opaque meshes first, so the costly shading
+    // runs once per pixel instead of once per overlapping surface (used when
+    // a frame has two opaque meshes or more).
+    bool depthPrepass = true;
 
     void setRenderTarget(WebGLRenderTarget* target);
     WebGLRenderTarget* renderTarget() const;

@@ -68,6 +68,9 @@ void environmentLight(vec3 N, vec3 V, vec3 specularColor, float roughness, vec3 
 )";
 
 const char* kVertexBody = R"(
+// The depth pre-pass computes gl_Position by the same expression: invariance
+// makes the two agree to the bit, so the colour pass's depth test passes.
+invariant gl_Position;
 in vec3 position;
 #ifdef USE_NORMAL
 in vec3 normal;
@@ -160,6 +163,22 @@ void main() {
     gl_PointSize *= pointScale / -mvPosition.z;
 #endif
 #endif
+}
+)";
+
+const char* kDepthPrepassVertex = R"(
+invariant gl_Position;
+in vec3 position;
+uniform mat4 modelViewMatrix;
+uniform mat4 projectionMatrix;
+void main() {
+    vec3 transformed = position;
+#ifdef USE_SKINNING
+    mat4 skinned = skinMatrix();
+    transformed = (skinned * vec4(transformed, 1.0)).xyz;
+#endif
+    vec4 mvPosition = modelViewMatrix * vec4(transformed, 1.0);
+    gl_Position = projectionMatrix * mvPosition;
 }
 )";
 
@@ -582,8 +601,9 @@ ShaderSource buildShaderSource(const ProgramParameters& p) {
         define("USE_SKINNING");
         out.samplers.emplace_back("boneTexture", kBoneTextureUnit);
     }
-    if (p.kind == Kind::Depth) {
-        out.vertex = version + defines + kSkinningChunk + kDepthVertex;
+    if (p.kind == Kind::Depth || p.kind == Kind::DepthPrepass) {
+        out.vertex = version + defines + kSkinningChunk +
+                     (p.kind == Kind::Depth ? kDepthVertex : kDepthPrepassVertex);
         out.fragment = version + "void main() {}\n";
         return out;
     }
