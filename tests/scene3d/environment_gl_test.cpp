@@ -186,12 +186,12 @@ TEST_F(EnvironmentGlTest, PerVertexImageLightMatchesThePerPixelOne) {
     scene.environment = PMREMGenerator(*_renderer).fromScene(*environment, 0.1f, 100.0f,
                                                              glm::vec3(0.0f), 64);
     scene.environmentIntensity = 0.25f;
-    Mesh* sphere = addSphere(0.74f, 0.0f);
+    Mesh* sphere = addSphere(0.69f, 0.0f);
     auto* material = static_cast<MeshStandardMaterial*>(sphere->material());
     material->color = Color(0x808080u);
     _renderer->render(scene, camera);
     const auto perPixel = frame();
-    material->roughness = 0.76f;
+    material->roughness = 0.71f;
     _renderer->render(scene, camera);
     const auto perVertex = frame();
     int worst = 0;
