@@ -7,11 +7,13 @@
 #include "scene3d/materials/mesh_lambert_material.h"
 #include "scene3d/materials/mesh_phong_material.h"
 #include "scene3d/objects/mesh.h"
+#include "scene3d/renderers/adaptive_render_scale.h"
 #include "scene3d/renderers/egl_context.h"
 #include "scene3d/renderers/surface_framebuffer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -156,6 +158,9 @@ const std::vector<Variant>& variants() {
              r.view.renderer.shadowMap.enabled = false;
              replaceMaterials<MeshBasicMaterial>(r.room.scene);
          }},
+        {"renderScale85", true, [](Room& r) { r.view.renderer.setRenderScale(0.85f); }},
+        {"renderScale70", true, [](Room& r) { r.view.renderer.setRenderScale(0.7f); }},
+        {"noDepthPrepass", true, [](Room& r) { r.view.renderer.depthPrepass = false; }},
         {"clearOnly", true,
          [](Room& r) {
              r.room.scene.traverse([](Object3D& node) { node.visible = node.type() == ObjectType::Scene; });
@@ -180,9 +185,33 @@ void BM_ReferenceRoomVariant(benchmark::State& state) {
     state.SetLabel(variant.name);
 }
 BENCHMARK(BM_ReferenceRoomVariant)
-    ->DenseRange(0, 11)
+    ->DenseRange(0, 14)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+
+// The full frame with the render scale chosen from the frame times: within
+// budget it stays at 1, on a loaded machine it trades sharpness for the frame rate.
+void BM_ReferenceRoomFrameAdaptiveScale(benchmark::State& state) {
+    if (!context()) {
+        state.SkipWithError("no OpenGL ES context");
+        return;
+    }
+    Room room;
+    room.warmUp();
+    AdaptiveRenderScale controller;
+    double scaleSum = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        room.frame();
+        room.view.readback();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        room.view.renderer.setRenderScale(controller.update(ms));
+        scaleSum += room.view.renderer.renderScale();
+    }
+    state.counters["scale"] = scaleSum / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ReferenceRoomFrameAdaptiveScale)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
 // Prefiltering the coin room's environment (done once per room, then reused).
 void BM_EnvironmentPrefilter(benchmark::State& state) {

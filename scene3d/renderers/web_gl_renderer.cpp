@@ -16,6 +16,7 @@
 #include "scene3d/renderers/gl/frame_lights.h"
 #include "scene3d/renderers/gl/material_binding.h"
 #include "scene3d/renderers/gl/render_context.h"
+#include "scene3d/renderers/gl/scaled_output.h"
 #include "scene3d/renderers/gl/shadow_maps.h"
 #include "scene3d/renderers/web_gl_render_target.h"
 #include "scene3d/scenes/scene.h"
@@ -99,6 +100,10 @@ public:
     gl::Resources& resources = context.resources;
     gl::ShadowMaps shadowMaps;
     gl::EnvironmentMaps environments;
+    gl::ScaledOutput scaledOutput;
+    float renderScale = 1.0f;
+    // The output's stand-in while a frame is drawn at a render scale.
+    WebGLRenderTarget* scaledTarget = nullptr;
     int width = 1;
     int height = 1;
     float pixelRatio = 1.0f;
@@ -135,16 +140,19 @@ public:
                                   : std::max(1, static_cast<int>(std::lround(height * pixelRatio)));
     }
 
+    WebGLRenderTarget* drawTarget() const { return target != nullptr ? target : scaledTarget; }
+
     int targetHeight() const {
-        return rawTarget ? rawTarget->size : target != nullptr ? target->height() : bufferHeight();
+        return rawTarget ? rawTarget->size
+                         : drawTarget() != nullptr ? drawTarget()->height() : bufferHeight();
     }
 
     void bindCurrentTarget() {
         if (rawTarget) {
             state.bindFramebuffer(GL_FRAMEBUFFER, rawTarget->framebuffer);
             state.viewport(0, 0, rawTarget->size, rawTarget->size);
-        } else if (target != nullptr) {
-            const auto buffers = resources.target(*target);
+        } else if (WebGLRenderTarget* drawn = drawTarget()) {
+            const auto buffers = resources.target(*drawn);
             state.bindFramebuffer(GL_FRAMEBUFFER, buffers.drawFramebuffer);
             state.viewport(0, 0, buffers.width, buffers.height);
         } else {
@@ -376,7 +384,7 @@ public:
         state.useProgram(p.name());
         setFrameUniforms(p);
         gl::applyMaterial(
-            p, material, pixelRatio,
+            p, material, scaledTarget != nullptr ? pixelRatio * renderScale : pixelRatio,
             [this](int unit, const std::shared_ptr<Texture>& texture) { bindMap(unit, texture); });
         const glm::mat4 modelView = viewMatrix * object.matrixWorld();
         p.set("modelMatrix", object.matrixWorld());
@@ -460,6 +468,9 @@ public:
         environments.collectGarbage();
         scene = &s;
         toOutput = toOutputNow();
+        scaledTarget = toOutput && renderScale < 1.0f
+                           ? &scaledOutput.target(bufferWidth(), bufferHeight(), renderScale)
+                           : nullptr;
         s.updateMatrixWorld();
         if (camera.parent() == nullptr) {
             camera.updateMatrixWorld();
@@ -511,6 +522,11 @@ public:
         }
         if (target != nullptr) {
             resources.resolve(*target);
+        }
+        if (scaledTarget != nullptr) {
+            scaledTarget = nullptr;
+            bindCurrentTarget();
+            scaledOutput.present(context);
         }
         state.depthMask(true);
         state.colorMask(true);
@@ -595,6 +611,12 @@ void WebGLRenderer::setDrawingBufferSize(int pixelWidth, int pixelHeight, float 
 
 void WebGLRenderer::setPixelRatio(float ratio) {
     _impl->pixelRatio = ratio > 0.0f ? ratio : 1.0f;
+}
+void WebGLRenderer::setRenderScale(float scale) {
+    _impl->renderScale = std::clamp(scale, 0.25f, 1.0f);
+}
+float WebGLRenderer::renderScale() const {
+    return _impl->renderScale;
 }
 float WebGLRenderer::pixelRatio() const {
     return _impl->pixelRatio;
@@ -711,6 +733,7 @@ void WebGLRenderer::dispose() {
     _impl->context.clearPrograms();
     _impl->shadowMaps.clear();
     _impl->environments.clear();
+    _impl->scaledOutput.clear();
     _impl->resources.clear();
     _impl->state.reset();
 }
