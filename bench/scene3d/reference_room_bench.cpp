@@ -163,7 +163,8 @@ const std::vector<Variant>& variants() {
         {"noDepthPrepass", true, [](Room& r) { r.view.renderer.depthPrepass = false; }},
         {"clearOnly", true,
          [](Room& r) {
-             r.room.scene.traverse([](Object3D& node) { node.visible = node.type() == ObjectType::Scene; });
+             r.room.scene.traverse(
+                 [](Object3D& node) { node.visible = node.type() == ObjectType::Scene; });
          }},
     };
     return list;
@@ -184,10 +185,7 @@ void BM_ReferenceRoomVariant(benchmark::State& state) {
     }
     state.SetLabel(variant.name);
 }
-BENCHMARK(BM_ReferenceRoomVariant)
-    ->DenseRange(0, 14)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+BENCHMARK(BM_ReferenceRoomVariant)->DenseRange(0, 14)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The full frame with the render scale chosen from the frame times: within
 // budget it stays at 1, on a loaded machine it trades sharpness for the frame rate.
@@ -205,7 +203,8 @@ void BM_ReferenceRoomFrameAdaptiveScale(benchmark::State& state) {
         room.frame();
         room.view.readback();
         const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         room.view.renderer.setRenderScale(controller.update(ms));
         scaleSum += room.view.renderer.renderScale();
     }

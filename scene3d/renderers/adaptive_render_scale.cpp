@@ -14,7 +14,8 @@ float AdaptiveRenderScale::update(double frameMs) {
     if (_smoothed > _settings.budgetMs) {
         _underFrames = 0;
         if (++_overFrames >= _settings.framesBeforeStep && _scale > _settings.minScale) {
-            _scale = std::max(_settings.minScale, std::round((_scale - _settings.step) * 100.0f) / 100.0f);
+            _scale = std::max(_settings.minScale,
+                              std::round((_scale - _settings.step) * 100.0f) / 100.0f);
             _overFrames = 0;
             // The new scale's frames must show themselves before the next step.
             _primed = false;

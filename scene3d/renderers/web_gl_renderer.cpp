@@ -28,11 +28,11 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
-#include <tuple>
-#include <utility>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 
 namespace scene3d {
 
@@ -56,7 +56,6 @@ struct RenderItem {
     // Its depth was laid down by the pre-pass: the colour pass only tests against it.
     bool prepassed = false;
 };
-
 
 GLenum drawMode(ObjectType type) {
     switch (type) {
@@ -111,7 +110,8 @@ public:
     Color clearColor{0.0f, 0.0f, 0.0f};
     float clearAlpha = 1.0f;
     WebGLRenderTarget* target = nullptr;
-    // A framebuffer of the renderer's own (an environment capture face) drawn instead of the target.
+    // A framebuffer of the renderer's own (an environment capture face) drawn instead of the
+    // target.
     struct RawTarget {
         GLuint framebuffer = 0;
         int size = 0;
@@ -143,8 +143,9 @@ public:
     WebGLRenderTarget* drawTarget() const { return target != nullptr ? target : scaledTarget; }
 
     int targetHeight() const {
-        return rawTarget ? rawTarget->size
-                         : drawTarget() != nullptr ? drawTarget()->height() : bufferHeight();
+        return rawTarget                 ? rawTarget->size
+               : drawTarget() != nullptr ? drawTarget()->height()
+                                         : bufferHeight();
     }
 
     void bindCurrentTarget() {
@@ -291,8 +292,8 @@ public:
                     skeletons.push_back(skeleton);
                 }
             }
-            if (object.frustumCulled &&
-                !frustum.intersectsSphere(cullingSphere(object).transformed(object.matrixWorld()))) {
+            if (object.frustumCulled && !frustum.intersectsSphere(cullingSphere(object).transformed(
+                                            object.matrixWorld()))) {
                 return;
             }
             const glm::vec4 viewPosition = viewMatrix * object.matrixWorld()[3];
@@ -658,7 +659,8 @@ std::shared_ptr<Texture> WebGLRenderer::prefilterScene(Scene& scene, int size, f
 
 std::shared_ptr<Texture>
 WebGLRenderer::prefilterEquirectangular(const std::shared_ptr<Texture>& image) {
-    std::shared_ptr<Texture> result = _impl->environments.fromEquirectangular(_impl->context, image);
+    std::shared_ptr<Texture> result =
+        _impl->environments.fromEquirectangular(_impl->context, image);
     _impl->bindCurrentTarget();
     return result;
 }

@@ -75,14 +75,14 @@ std::vector<std::uint8_t> makeSkinnedModel(const Faults& faults = {}) {
     model.accessors.back().minValues = {-0.1, 0.0, -0.1};
     model.accessors.back().maxValues = {0.1, 2.0, 0.1};
     primitive.attributes["NORMAL"] = floats(box.attribute("normal")->array, TINYGLTF_TYPE_VEC3, 3);
-    primitive.attributes["JOINTS_0"] = accessor(joints.data(), joints.size(),
-                                                TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
-                                                joints.size() / 4, TINYGLTF_TYPE_VEC4);
+    primitive.attributes["JOINTS_0"] =
+        accessor(joints.data(), joints.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
+                 joints.size() / 4, TINYGLTF_TYPE_VEC4);
     primitive.attributes["WEIGHTS_0"] = floats(weights, TINYGLTF_TYPE_VEC4, 4);
     const auto& index = *box.index();
-    primitive.indices = accessor(index.data(), index.size() * 4,
-                                 TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, index.size(),
-                                 TINYGLTF_TYPE_SCALAR);
+    primitive.indices =
+        accessor(index.data(), index.size() * 4, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, index.size(),
+                 TINYGLTF_TYPE_SCALAR);
     primitive.mode = TINYGLTF_MODE_TRIANGLES;
     tinygltf::Mesh mesh;
     mesh.name = "BarMesh";
@@ -132,9 +132,8 @@ std::vector<std::uint8_t> makeSkinnedModel(const Faults& faults = {}) {
     };
     channel(2, "rotation", {0, 1}, rotation, TINYGLTF_TYPE_VEC4, 4, faults.interpolation);
     channel(1, "translation", {0, 0.5f}, {0, 0, 0, 0, 0, -3}, TINYGLTF_TYPE_VEC3, 3, "STEP");
-    channel(0, "scale", {0, 2},
-            {0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 2, 2, 2, 0, 0, 0}, TINYGLTF_TYPE_VEC3, 3,
-            "CUBICSPLINE");
+    channel(0, "scale", {0, 2}, {0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 2, 2, 2, 0, 0, 0},
+            TINYGLTF_TYPE_VEC3, 3, "CUBICSPLINE");
     model.animations.push_back(animation);
 
     model.buffers.push_back(buffer);
@@ -153,7 +152,8 @@ std::vector<std::uint8_t> makeSkinnedModel(const Faults& faults = {}) {
 int topVertex(const SkinnedMesh& mesh) {
     const BufferAttribute& positions = *mesh.geometry->attribute("position");
     for (int i = 0; i < positions.count(); ++i) {
-        if (positions.get(i, 1) > 1.5f && positions.get(i, 0) > 0.0f && positions.get(i, 2) > 0.0f) {
+        if (positions.get(i, 1) > 1.5f && positions.get(i, 0) > 0.0f &&
+            positions.get(i, 2) > 0.0f) {
             return i;
         }
     }
@@ -253,8 +253,8 @@ TEST(GLTFSkinTest, AnimatedNodesWithoutAUniqueNameGetOne) {
     mixer.clipAction(model->animations.front())->play();
     mixer.update(0.75);
     EXPECT_EQ(mixer.bindingCount(), 3);
-    const auto* stepped = PropertyBinding::findNode(*model->scene,
-                                                    PropertyBinding::parseTrackName(tracks[1].name).nodeName);
+    const auto* stepped = PropertyBinding::findNode(
+        *model->scene, PropertyBinding::parseTrackName(tracks[1].name).nodeName);
     ASSERT_NE(stepped, nullptr);
     EXPECT_FLOAT_EQ(stepped->position.z, -3.0f);
 }

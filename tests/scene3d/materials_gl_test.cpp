@@ -1,13 +1,13 @@
 #include "renderer_gl_fixture.h"
 
 #include "scene3d/cameras/perspective_camera.h"
+#include "scene3d/geometries/box_geometry.h"
 #include "scene3d/geometries/sphere_geometry.h"
 #include "scene3d/helpers/grid_helper.h"
 #include "scene3d/lights/directional_light.h"
+#include "scene3d/materials/mesh_standard_material.h"
 #include "scene3d/materials/points_material.h"
 #include "scene3d/objects/points.h"
-#include "scene3d/geometries/box_geometry.h"
-#include "scene3d/materials/mesh_standard_material.h"
 #include "scene3d/textures/data_texture.h"
 #include "skinned_fixture.h"
 
@@ -63,7 +63,7 @@ TEST_F(MaterialsGlTest, SizeAttenuatedPointsShrinkWithDistance) {
     perspective.updateMatrixWorld();
     auto material = std::make_shared<PointsMaterial>();
     material->color = Color(0xFFFFFFu);
-    material->size = 0.5f; // world units at depth: 0.5 * (64 / 2) / depth pixels
+    material->size = 0.5f;                   // world units at depth: 0.5 * (64 / 2) / depth pixels
     addPoint({-1.0f, 0.0f, 3.0f}, material); // two units from the camera: 8 pixels
     addPoint({2.0f, 0.0f, 1.0f}, material);  // four units away: 4 pixels
     _renderer->render(scene, perspective);
@@ -167,7 +167,8 @@ TEST_F(MaterialsGlTest, DepthPrepassDrawsTheSameFrame) {
     decal->polygonOffset = true;
     decal->polygonOffsetFactor = -1.0f;
     decal->polygonOffsetUnits = -1.0f;
-    auto floor = std::make_unique<Mesh>(std::make_shared<PlaneGeometry>(6, 6), standard(0x808080u, 0.9f));
+    auto floor =
+        std::make_unique<Mesh>(std::make_shared<PlaneGeometry>(6, 6), standard(0x808080u, 0.9f));
     floor->setRotationX(-1.5707963f);
     floor->receiveShadow = true;
     scene.add(std::move(floor));

@@ -94,8 +94,8 @@ TEST(SkinningTest, CloneBindsToItsOwnBonesAndAnimatesApart) {
     const glm::quat bent = glm::angleAxis(-kPi / 2, glm::vec3(0, 0, 1));
     auto clip = std::make_shared<AnimationClip>(
         "bend", 1.0f,
-        std::vector<KeyframeTrack>{QuaternionKeyframeTrack("Tip.quaternion", {0, 1},
-                                                           {0, 0, 0, 1, bent.x, bent.y, bent.z, bent.w})});
+        std::vector<KeyframeTrack>{QuaternionKeyframeTrack(
+            "Tip.quaternion", {0, 1}, {0, 0, 0, 1, bent.x, bent.y, bent.z, bent.w})});
     AnimationMixer mixer(*copy);
     mixer.clipAction(clip)->play();
     mixer.update(1.0 - 1e-6);

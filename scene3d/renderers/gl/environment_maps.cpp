@@ -129,24 +129,45 @@ std::array<glm::vec3, 9> irradianceFrom(const std::vector<std::vector<float>>& f
         const std::vector<float>& texels = faces[static_cast<std::size_t>(face)];
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                const float s = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
-                const float t = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+                const float s =
+                    (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+                const float t =
+                    (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
                 glm::vec3 d;
                 switch (face) {
-                case 0: d = {1.0f, -t, -s}; break;
-                case 1: d = {-1.0f, -t, s}; break;
-                case 2: d = {s, 1.0f, t}; break;
-                case 3: d = {s, -1.0f, -t}; break;
-                case 4: d = {s, -t, 1.0f}; break;
-                default: d = {-s, -t, -1.0f}; break;
+                case 0:
+                    d = {1.0f, -t, -s};
+                    break;
+                case 1:
+                    d = {-1.0f, -t, s};
+                    break;
+                case 2:
+                    d = {s, 1.0f, t};
+                    break;
+                case 3:
+                    d = {s, -1.0f, -t};
+                    break;
+                case 4:
+                    d = {s, -t, 1.0f};
+                    break;
+                default:
+                    d = {-s, -t, -1.0f};
+                    break;
                 }
                 const float lengthSquared = glm::dot(d, d);
                 const float weight = 1.0f / (lengthSquared * std::sqrt(lengthSquared));
                 d = glm::normalize(d);
                 const float* texel = texels.data() + (static_cast<std::size_t>(y) * size + x) * 4;
                 const glm::vec3 radiance = glm::vec3(texel[0], texel[1], texel[2]) * weight;
-                const float basis[9] = {1.0f, d.y, d.z, d.x, d.x * d.y, d.y * d.z,
-                                        3.0f * d.z * d.z - 1.0f, d.x * d.z, d.x * d.x - d.y * d.y};
+                const float basis[9] = {1.0f,
+                                        d.y,
+                                        d.z,
+                                        d.x,
+                                        d.x * d.y,
+                                        d.y * d.z,
+                                        3.0f * d.z * d.z - 1.0f,
+                                        d.x * d.z,
+                                        d.x * d.x - d.y * d.y};
                 const float constants[9] = {0.282095f, 0.488603f, 0.488603f, 0.488603f, 1.092548f,
                                             1.092548f, 0.315392f, 1.092548f, 0.546274f};
                 for (int i = 0; i < 9; ++i) {
@@ -160,8 +181,8 @@ std::array<glm::vec3, 9> irradianceFrom(const std::vector<std::vector<float>>& f
     // and the basis constant once more for the evaluation.
     constexpr float pi = std::numbers::pi_v<float>;
     const float toSphere = static_cast<float>(4.0 * std::numbers::pi / totalWeight);
-    const float lobe[9] = {pi, 2 * pi / 3, 2 * pi / 3, 2 * pi / 3, pi / 4,
-                           pi / 4, pi / 4, pi / 4, pi / 4};
+    const float lobe[9] = {pi,     2 * pi / 3, 2 * pi / 3, 2 * pi / 3, pi / 4,
+                           pi / 4, pi / 4,     pi / 4,     pi / 4};
     const float constants[9] = {0.282095f, 0.488603f, 0.488603f, 0.488603f, 1.092548f,
                                 1.092548f, 0.315392f, 1.092548f, 0.546274f};
     for (int i = 0; i < 9; ++i) {
@@ -220,8 +241,7 @@ void EnvironmentMaps::drawFullScreen(RenderContext& context) {
 }
 
 void EnvironmentMaps::drawEquirectangular(RenderContext& context,
-                                          const std::shared_ptr<Texture>& image,
-                                          Capture& capture) {
+                                          const std::shared_ptr<Texture>& image, Capture& capture) {
     if (!_equirectangular) {
         _equirectangular = passProgram(kEquirectangularFragment, "equirectangular");
     }
@@ -264,7 +284,8 @@ EnvironmentMaps::Map EnvironmentMaps::build(RenderContext& context, Capture& cap
     state.bindFramebuffer(GL_FRAMEBUFFER, target.get());
     for (int level = 0; level < levels; ++level) {
         const int faceSize = std::max(1, capture.size >> level);
-        _prefilter->set("roughness", static_cast<float>(level) / static_cast<float>(std::max(1, map.maxMip)));
+        _prefilter->set("roughness",
+                        static_cast<float>(level) / static_cast<float>(std::max(1, map.maxMip)));
         _prefilter->set("faceSize", static_cast<float>(faceSize));
         state.viewport(0, 0, faceSize, faceSize);
         for (int face = 0; face < 6; ++face) {
@@ -305,7 +326,7 @@ std::shared_ptr<Texture> EnvironmentMaps::prefilter(RenderContext& context, Capt
 }
 
 EnvironmentMaps::Map EnvironmentMaps::fromImage(RenderContext& context,
-                                               const std::shared_ptr<Texture>& image) {
+                                                const std::shared_ptr<Texture>& image) {
     Map map;
     try {
         int size = static_cast<int>(
@@ -321,8 +342,9 @@ EnvironmentMaps::Map EnvironmentMaps::fromImage(RenderContext& context,
     return map;
 }
 
-std::shared_ptr<Texture> EnvironmentMaps::fromEquirectangular(RenderContext& context,
-                                                             const std::shared_ptr<Texture>& image) {
+std::shared_ptr<Texture>
+EnvironmentMaps::fromEquirectangular(RenderContext& context,
+                                     const std::shared_ptr<Texture>& image) {
     if (!isEquirectangularImage(image)) {
         return nullptr;
     }

@@ -31,7 +31,8 @@ public:
         TextureName cube;
         int size = 0;
         int maxMip = 0;
-        // E(n) = sum of these times 1, y, z, x, xy, yz, 3z^2 - 1, xz, x^2 - y^2 of the world normal.
+        // E(n) = sum of these times 1, y, z, x, xy, yz, 3z^2 - 1, xz, x^2 - y^2 of the world
+        // normal.
         std::array<glm::vec3, 9> irradiance{};
     };
 

@@ -99,8 +99,8 @@ bool imageLightPerVertex(const Material& material) {
         return false;
     }
     const auto& m = as<MeshStandardMaterial>(material);
-    return !m.normalMap && !m.metalnessRoughnessMap && !m.flatShading &&
-           m.side != Side::Double && m.roughness >= kPerVertexImageLightRoughness &&
+    return !m.normalMap && !m.metalnessRoughnessMap && !m.flatShading && m.side != Side::Double &&
+           m.roughness >= kPerVertexImageLightRoughness &&
            m.metalness <= kPerVertexImageLightMetalness;
 }
 

@@ -59,7 +59,8 @@ void ScaledOutput::present(RenderContext& context) {
         _emptyVertexArray = VertexArray(genVertexArray());
     }
     GlState& state = context.state;
-    state.bindTexture(kPassSourceUnit, GL_TEXTURE_2D, context.resources.texture(_target->texture()));
+    state.bindTexture(kPassSourceUnit, GL_TEXTURE_2D,
+                      context.resources.texture(_target->texture()));
     state.useProgram(_program->name());
     state.setEnabled(GL_DEPTH_TEST, false);
     state.setEnabled(GL_CULL_FACE, false);
