@@ -732,7 +732,7 @@ void WebGLRenderer::dispose() {
     if (!_impl) {
         return;
     }
-    _impl->context.clearPrograms();
+    _impl->context.clear();
     _impl->shadowMaps.clear();
     _impl->environments.clear();
     _impl->scaledOutput.clear();

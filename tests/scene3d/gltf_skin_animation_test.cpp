@@ -5,6 +5,8 @@
 #include "scene3d/objects/bone.h"
 #include "scene3d/objects/skinned_mesh.h"
 
+#include "glb_writer.h"
+
 #include <tiny_gltf.h>
 
 #include <gtest/gtest.h>
@@ -34,29 +36,14 @@ struct Faults {
 // quarter about -z over 1 s (linear), Base jumps to z = -3 at 0.5 s (step),
 // Armature scales 1 -> 2 over 2 s (cubic spline, flat tangents).
 std::vector<std::uint8_t> makeSkinnedModel(const Faults& faults = {}) {
-    tinygltf::Model model;
-    tinygltf::Buffer buffer;
-    auto accessor = [&](const void* data, std::size_t bytes, int componentType, std::size_t count,
-                        int type) {
-        const std::size_t offset = buffer.data.size();
-        buffer.data.resize(offset + (bytes + 3) / 4 * 4);
-        std::memcpy(buffer.data.data() + offset, data, bytes);
-        tinygltf::BufferView view;
-        view.buffer = 0;
-        view.byteOffset = offset;
-        view.byteLength = bytes;
-        model.bufferViews.push_back(view);
-        tinygltf::Accessor a;
-        a.bufferView = static_cast<int>(model.bufferViews.size() - 1);
-        a.componentType = componentType;
-        a.count = count;
-        a.type = type;
-        model.accessors.push_back(a);
-        return static_cast<int>(model.accessors.size() - 1);
+    testing::GlbWriter glb;
+    tinygltf::Model& model = glb.model;
+    auto accessor = [&glb](const void* data, std::size_t bytes, int componentType,
+                           std::size_t count, int type) {
+        return glb.accessor(data, bytes, componentType, count, type);
     };
-    auto floats = [&](const std::vector<float>& v, int type, int components) {
-        return accessor(v.data(), v.size() * 4, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                        v.size() / static_cast<std::size_t>(components), type);
+    auto floats = [&glb](const std::vector<float>& v, int type, int components) {
+        return glb.floats(v, type, components);
     };
 
     BoxGeometry box(0.2f, 2.0f, 0.2f, 1, 2, 1);
@@ -136,17 +123,7 @@ std::vector<std::uint8_t> makeSkinnedModel(const Faults& faults = {}) {
             TINYGLTF_TYPE_VEC3, 3, "CUBICSPLINE");
     model.animations.push_back(animation);
 
-    model.buffers.push_back(buffer);
-    tinygltf::Scene scene;
-    scene.nodes = {0};
-    model.scenes.push_back(scene);
-    model.defaultScene = 0;
-    model.asset.version = "2.0";
-    std::ostringstream out;
-    tinygltf::TinyGLTF writer;
-    writer.WriteGltfSceneToStream(&model, out, false, true);
-    const std::string bytes = out.str();
-    return {bytes.begin(), bytes.end()};
+    return glb.write({0});
 }
 
 int topVertex(const SkinnedMesh& mesh) {

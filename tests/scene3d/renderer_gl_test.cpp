@@ -190,14 +190,7 @@ TEST_P(ShadowTest, DirectionalShadowFallsOnlyWhenAllFlagsAgree) {
     box->position = {0.6f, 0.0f, 0.6f};
     box->castShadow = c.casts;
     scene.add(std::move(box));
-    auto light = std::make_unique<DirectionalLight>(Color(0xFFFFFFu), 1.0f);
-    light->position = {5, 0, 5};
-    light->castShadow = true;
-    light->shadow.mapSize = {512, 512};
-    light->shadow.camera.left = light->shadow.camera.bottom = -3.0f;
-    light->shadow.camera.right = light->shadow.camera.top = 3.0f;
-    light->shadow.camera.far = 20.0f;
-    light->shadow.updateCamera();
+    auto light = shadowingLight({5, 0, 5}, 3.0f);
     scene.add(std::move(light));
     const int lit = static_cast<int>(std::lround(Color::linearToSrgb(std::sqrt(0.5f)) * 255.0f));
     const glm::ivec4 center = renderCenter();
@@ -230,13 +223,7 @@ TEST_F(RendererGlTest, ShadowMapIsDrawnAgainOnlyWhenWhatItShowsChanges) {
     box->position = {0.6f, 0.0f, 0.6f};
     box->castShadow = true;
     Mesh* caster = scene.add(std::move(box));
-    auto light = std::make_unique<DirectionalLight>(Color(0xFFFFFFu), 1.0f);
-    light->position = {5, 0, 5};
-    light->castShadow = true;
-    light->shadow.camera.left = light->shadow.camera.bottom = -3.0f;
-    light->shadow.camera.right = light->shadow.camera.top = 3.0f;
-    light->shadow.camera.far = 20.0f;
-    light->shadow.updateCamera();
+    auto light = shadowingLight({5, 0, 5}, 3.0f);
     DirectionalLight* sun = scene.add(std::move(light));
     auto updatesAfterAFrame = [&] {
         _renderer->render(scene, camera);

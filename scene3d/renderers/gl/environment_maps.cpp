@@ -18,13 +18,6 @@ namespace {
 constexpr int kSmallestFace = 4;
 constexpr int kSamples = 128;
 
-const char* kFullScreenVertex = R"(#version 300 es
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 // The direction of a texel of cube face `face`, GL's face layout: window x
 // and y of the face are the face's s and t.
 const char* kCubeDirection = R"(
@@ -108,7 +101,7 @@ void main() {
 
 std::unique_ptr<Program> passProgram(const char* fragment, const char* sampler) {
     ShaderSource source;
-    source.vertex = kFullScreenVertex;
+    source.vertex = RenderContext::fullScreenVertexShader();
     source.fragment =
         std::string("#version 300 es\nprecision highp float;\nprecision highp int;\n") +
         kCubeDirection + fragment;
@@ -225,21 +218,6 @@ void EnvironmentMaps::bindFace(RenderContext& context, Capture& capture, int fac
                                capture.cube.get(), 0);
 }
 
-void EnvironmentMaps::drawFullScreen(RenderContext& context) {
-    GlState& state = context.state;
-    if (!_emptyVertexArray) {
-        _emptyVertexArray = VertexArray(genVertexArray());
-    }
-    state.setEnabled(GL_DEPTH_TEST, false);
-    state.setEnabled(GL_CULL_FACE, false);
-    state.setEnabled(GL_SCISSOR_TEST, false);
-    state.blending(0);
-    state.colorMask(true);
-    state.polygonOffset(false, 0, 0);
-    state.bindVertexArray(_emptyVertexArray.get());
-    api().DrawArrays(GL_TRIANGLES, 0, 3);
-}
-
 void EnvironmentMaps::drawEquirectangular(RenderContext& context,
                                           const std::shared_ptr<Texture>& image, Capture& capture) {
     if (!_equirectangular) {
@@ -253,7 +231,7 @@ void EnvironmentMaps::drawEquirectangular(RenderContext& context,
         bindFace(context, capture, face);
         state.viewport(0, 0, capture.size, capture.size);
         _equirectangular->set("face", face);
-        drawFullScreen(context);
+        context.drawFullScreen();
     }
 }
 
@@ -293,7 +271,7 @@ EnvironmentMaps::Map EnvironmentMaps::build(RenderContext& context, Capture& cap
                                    static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face),
                                    map.cube.get(), level);
             _prefilter->set("face", face);
-            drawFullScreen(context);
+            context.drawFullScreen();
         }
     }
 

@@ -73,12 +73,10 @@ private:
     Map build(RenderContext& context, Capture& capture);
     void drawEquirectangular(RenderContext& context, const std::shared_ptr<Texture>& image,
                              Capture& capture);
-    void drawFullScreen(RenderContext& context);
 
     std::unordered_map<std::uint64_t, Map> _maps;
     std::unique_ptr<Program> _prefilter;
     std::unique_ptr<Program> _equirectangular;
-    VertexArray _emptyVertexArray;
 };
 
 } // namespace scene3d::gl

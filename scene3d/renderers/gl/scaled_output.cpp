@@ -9,15 +9,6 @@
 namespace scene3d::gl {
 namespace {
 
-const char* kVertex = R"(#version 300 es
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 const char* kFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D frame;
@@ -50,32 +41,20 @@ void ScaledOutput::present(RenderContext& context) {
     }
     if (!_program) {
         ShaderSource source;
-        source.vertex = kVertex;
+        source.vertex = RenderContext::fullScreenVertexShader();
         source.fragment = kFragment;
         source.samplers.emplace_back("frame", kPassSourceUnit);
         _program = std::make_unique<Program>(source);
     }
-    if (!_emptyVertexArray) {
-        _emptyVertexArray = VertexArray(genVertexArray());
-    }
-    GlState& state = context.state;
-    state.bindTexture(kPassSourceUnit, GL_TEXTURE_2D,
-                      context.resources.texture(_target->texture()));
-    state.useProgram(_program->name());
-    state.setEnabled(GL_DEPTH_TEST, false);
-    state.setEnabled(GL_CULL_FACE, false);
-    state.setEnabled(GL_SCISSOR_TEST, false);
-    state.blending(0);
-    state.colorMask(true);
-    state.polygonOffset(false, 0, 0);
-    state.bindVertexArray(_emptyVertexArray.get());
-    api().DrawArrays(GL_TRIANGLES, 0, 3);
+    context.state.bindTexture(kPassSourceUnit, GL_TEXTURE_2D,
+                              context.resources.texture(_target->texture()));
+    context.state.useProgram(_program->name());
+    context.drawFullScreen();
 }
 
 void ScaledOutput::clear() {
     _target.reset();
     _program.reset();
-    _emptyVertexArray.reset();
 }
 
 } // namespace scene3d::gl

@@ -30,7 +30,6 @@ public:
 private:
     std::unique_ptr<WebGLRenderTarget> _target;
     std::unique_ptr<Program> _program;
-    VertexArray _emptyVertexArray;
 };
 
 } // namespace scene3d::gl
