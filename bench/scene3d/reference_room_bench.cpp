@@ -13,11 +13,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <functional>
 #include <vector>
 
 namespace {
+
+// CPU time of every thread of the process (the rasteriser's too), in ms.
+double processCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
 
 using namespace scene3d;
 
@@ -75,10 +85,13 @@ void BM_ReferenceRoomFrameWithReadback(benchmark::State& state) {
     }
     Room room;
     room.warmUp();
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         room.frame();
         room.view.readback();
     }
+    state.counters["cpu_ms"] =
+        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
     state.counters["draws"] = room.view.renderer.info().drawCalls;
 }
 BENCHMARK(BM_ReferenceRoomFrameWithReadback)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -90,10 +103,13 @@ void BM_ReferenceRoomFrameWithoutReadback(benchmark::State& state) {
     }
     Room room;
     room.warmUp();
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         room.frame();
         room.view.surface->finish(); // waits for the frame without copying it out
     }
+    state.counters["cpu_ms"] =
+        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ReferenceRoomFrameWithoutReadback)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -104,9 +120,12 @@ void BM_SurfaceReadback(benchmark::State& state) {
         return;
     }
     View view;
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         view.readback();
     }
+    state.counters["cpu_ms"] =
+        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SurfaceReadback)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -179,10 +198,13 @@ void BM_ReferenceRoomVariant(benchmark::State& state) {
     Room room(variant.environment);
     variant.change(room);
     room.warmUp();
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         room.frame();
         room.view.readback();
     }
+    state.counters["cpu_ms"] =
+        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
     state.SetLabel(variant.name);
 }
 BENCHMARK(BM_ReferenceRoomVariant)->DenseRange(0, 14)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -198,6 +220,7 @@ void BM_ReferenceRoomFrameAdaptiveScale(benchmark::State& state) {
     room.warmUp();
     AdaptiveRenderScale controller;
     double scaleSum = 0.0;
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         room.frame();
@@ -208,6 +231,8 @@ void BM_ReferenceRoomFrameAdaptiveScale(benchmark::State& state) {
         room.view.renderer.setRenderScale(controller.update(ms));
         scaleSum += room.view.renderer.renderScale();
     }
+    state.counters["cpu_ms"] =
+        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
     state.counters["scale"] = scaleSum / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ReferenceRoomFrameAdaptiveScale)->Unit(benchmark::kMillisecond)->MinTime(4.0);
@@ -222,11 +247,14 @@ void BM_EnvironmentPrefilter(benchmark::State& state) {
     std::unique_ptr<Scene> environment = bench::ReferenceRoom::environmentScene();
     PMREMGenerator generator(view.renderer);
     const int size = static_cast<int>(state.range(0));
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         auto map = generator.fromScene(*environment, 0.1f, 100.0f, glm::vec3(0.0f), size);
         view.surface->finish();
         benchmark::DoNotOptimize(map.get());
     }
+    state.counters["cpu_ms"] =
+        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_EnvironmentPrefilter)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 
@@ -246,12 +274,15 @@ void BM_SkinnedFigureFrameWithReadback(benchmark::State& state) {
     second.update(0.6);
     view.renderer.render(stage.scene, *stage.camera);
     view.readback();
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         first.update(1.0 / 60.0);
         second.update(1.0 / 60.0);
         view.renderer.render(stage.scene, *stage.camera);
         view.readback();
     }
+    state.counters["cpu_ms"] =
+        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
     state.counters["triangles"] = view.renderer.info().triangles;
 }
 BENCHMARK(BM_SkinnedFigureFrameWithReadback)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -261,12 +292,15 @@ void BM_SkinnedFigureMixerUpdate(benchmark::State& state) {
     bench::SkinnedFigure figure;
     AnimationMixer mixer(*figure.root);
     mixer.clipAction(figure.walk)->play();
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         mixer.update(1.0 / 60.0);
         figure.root->updateMatrixWorld();
         figure.mesh->skeleton->update();
         benchmark::DoNotOptimize(figure.mesh->skeleton->boneMatrices().data());
     }
+    state.counters["cpu_ms"] =
+        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SkinnedFigureMixerUpdate)->Unit(benchmark::kMicrosecond);
 
