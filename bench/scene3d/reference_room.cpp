@@ -132,7 +132,8 @@ std::unique_ptr<Scene> ReferenceRoom::environmentScene() {
     auto shell = std::make_shared<MeshBasicMaterial>();
     shell->color = Color(0x141B29u);
     shell->side = Side::Back;
-    environment->add(std::make_unique<Mesh>(std::make_shared<SphereGeometry>(10.0f, 16, 12), shell));
+    environment->add(
+        std::make_unique<Mesh>(std::make_shared<SphereGeometry>(10.0f, 16, 12), shell));
     struct Orb {
         Color color;
         glm::vec3 position;

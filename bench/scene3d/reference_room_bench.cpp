@@ -7,15 +7,27 @@
 #include "scene3d/materials/mesh_lambert_material.h"
 #include "scene3d/materials/mesh_phong_material.h"
 #include "scene3d/objects/mesh.h"
+#include "scene3d/renderers/adaptive_render_scale.h"
 #include "scene3d/renderers/egl_context.h"
 #include "scene3d/renderers/surface_framebuffer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <functional>
 #include <vector>
 
 namespace {
+
+// CPU time of every thread of the process (the rasteriser's too), in ms.
+double processCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
 
 using namespace scene3d;
 
@@ -73,10 +85,13 @@ void BM_ReferenceRoomFrameWithReadback(benchmark::State& state) {
     }
     Room room;
     room.warmUp();
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         room.frame();
         room.view.readback();
     }
+    state.counters["cpu_ms"] =
+        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
     state.counters["draws"] = room.view.renderer.info().drawCalls;
 }
 BENCHMARK(BM_ReferenceRoomFrameWithReadback)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -88,10 +103,13 @@ void BM_ReferenceRoomFrameWithoutReadback(benchmark::State& state) {
     }
     Room room;
     room.warmUp();
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         room.frame();
         room.view.surface->finish(); // waits for the frame without copying it out
     }
+    state.counters["cpu_ms"] =
+        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ReferenceRoomFrameWithoutReadback)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -102,9 +120,12 @@ void BM_SurfaceReadback(benchmark::State& state) {
         return;
     }
     View view;
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         view.readback();
     }
+    state.counters["cpu_ms"] =
+        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SurfaceReadback)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -156,9 +177,13 @@ const std::vector<Variant>& variants() {
              r.view.renderer.shadowMap.enabled = false;
              replaceMaterials<MeshBasicMaterial>(r.room.scene);
          }},
+        {"renderScale85", true, [](Room& r) { r.view.renderer.setRenderScale(0.85f); }},
+        {"renderScale70", true, [](Room& r) { r.view.renderer.setRenderScale(0.7f); }},
+        {"noDepthPrepass", true, [](Room& r) { r.view.renderer.depthPrepass = false; }},
         {"clearOnly", true,
          [](Room& r) {
-             r.room.scene.traverse([](Object3D& node) { node.visible = node.type() == ObjectType::Scene; });
+             r.room.scene.traverse(
+                 [](Object3D& node) { node.visible = node.type() == ObjectType::Scene; });
          }},
     };
     return list;
@@ -173,16 +198,44 @@ void BM_ReferenceRoomVariant(benchmark::State& state) {
     Room room(variant.environment);
     variant.change(room);
     room.warmUp();
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         room.frame();
         room.view.readback();
     }
+    state.counters["cpu_ms"] =
+        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
     state.SetLabel(variant.name);
 }
-BENCHMARK(BM_ReferenceRoomVariant)
-    ->DenseRange(0, 11)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+BENCHMARK(BM_ReferenceRoomVariant)->DenseRange(0, 14)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The full frame with the render scale chosen from the frame times: within
+// budget it stays at 1, on a loaded machine it trades sharpness for the frame rate.
+void BM_ReferenceRoomFrameAdaptiveScale(benchmark::State& state) {
+    if (!context()) {
+        state.SkipWithError("no OpenGL ES context");
+        return;
+    }
+    Room room;
+    room.warmUp();
+    AdaptiveRenderScale controller;
+    double scaleSum = 0.0;
+    const double cpuStart = processCpuMs();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        room.frame();
+        room.view.readback();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        room.view.renderer.setRenderScale(controller.update(ms));
+        scaleSum += room.view.renderer.renderScale();
+    }
+    state.counters["cpu_ms"] =
+        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    state.counters["scale"] = scaleSum / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ReferenceRoomFrameAdaptiveScale)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
 // Prefiltering the coin room's environment (done once per room, then reused).
 void BM_EnvironmentPrefilter(benchmark::State& state) {
@@ -194,11 +247,14 @@ void BM_EnvironmentPrefilter(benchmark::State& state) {
     std::unique_ptr<Scene> environment = bench::ReferenceRoom::environmentScene();
     PMREMGenerator generator(view.renderer);
     const int size = static_cast<int>(state.range(0));
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         auto map = generator.fromScene(*environment, 0.1f, 100.0f, glm::vec3(0.0f), size);
         view.surface->finish();
         benchmark::DoNotOptimize(map.get());
     }
+    state.counters["cpu_ms"] =
+        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_EnvironmentPrefilter)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 
@@ -218,12 +274,15 @@ void BM_SkinnedFigureFrameWithReadback(benchmark::State& state) {
     second.update(0.6);
     view.renderer.render(stage.scene, *stage.camera);
     view.readback();
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         first.update(1.0 / 60.0);
         second.update(1.0 / 60.0);
         view.renderer.render(stage.scene, *stage.camera);
         view.readback();
     }
+    state.counters["cpu_ms"] =
+        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
     state.counters["triangles"] = view.renderer.info().triangles;
 }
 BENCHMARK(BM_SkinnedFigureFrameWithReadback)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -233,12 +292,15 @@ void BM_SkinnedFigureMixerUpdate(benchmark::State& state) {
     bench::SkinnedFigure figure;
     AnimationMixer mixer(*figure.root);
     mixer.clipAction(figure.walk)->play();
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         mixer.update(1.0 / 60.0);
         figure.root->updateMatrixWorld();
         figure.mesh->skeleton->update();
         benchmark::DoNotOptimize(figure.mesh->skeleton->boneMatrices().data());
     }
+    state.counters["cpu_ms"] =
+        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SkinnedFigureMixerUpdate)->Unit(benchmark::kMicrosecond);
 

@@ -7,12 +7,13 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    return scene3d::bench::writeScreenshot(argc, argv, 1280, 800, [](scene3d::WebGLRenderer& renderer) {
-        scene3d::bench::ReferenceRoom::configure(renderer);
-        scene3d::bench::ReferenceRoom room(1280.0f / 800.0f);
-        if (!room.addEnvironment(renderer)) {
-            std::fprintf(stderr, "the environment could not be prefiltered\n");
-        }
-        renderer.render(room.scene, *room.camera);
-    });
+    return scene3d::bench::writeScreenshot(
+        argc, argv, 1280, 800, [](scene3d::WebGLRenderer& renderer) {
+            scene3d::bench::ReferenceRoom::configure(renderer);
+            scene3d::bench::ReferenceRoom room(1280.0f / 800.0f);
+            if (!room.addEnvironment(renderer)) {
+                std::fprintf(stderr, "the environment could not be prefiltered\n");
+            }
+            renderer.render(room.scene, *room.camera);
+        });
 }

@@ -10,20 +10,21 @@
 #include "scene3d/extras/pmrem_generator.h"
 
 int main(int argc, char** argv) {
-    return scene3d::bench::writeScreenshot(argc, argv, 1280, 800, [](scene3d::WebGLRenderer& renderer) {
-        using namespace scene3d;
-        renderer.setClearColor(Color(0x07080Du));
-        renderer.toneMapping = ToneMapping::ACESFilmic;
-        renderer.shadowMap.enabled = true;
-        bench::SkinnedFigureStage stage(1280.0f / 800.0f, true);
-        std::unique_ptr<Scene> environment = bench::ReferenceRoom::environmentScene();
-        stage.scene.environment = PMREMGenerator(renderer).fromScene(*environment);
-        stage.scene.environmentIntensity = 0.5f;
-        AnimationMixer first(*stage.first), second(*stage.second);
-        first.clipAction(stage.walk)->play();
-        second.clipAction(stage.walk)->play();
-        first.update(0.4);
-        second.update(1.0);
-        renderer.render(stage.scene, *stage.camera);
-    });
+    return scene3d::bench::writeScreenshot(
+        argc, argv, 1280, 800, [](scene3d::WebGLRenderer& renderer) {
+            using namespace scene3d;
+            renderer.setClearColor(Color(0x07080Du));
+            renderer.toneMapping = ToneMapping::ACESFilmic;
+            renderer.shadowMap.enabled = true;
+            bench::SkinnedFigureStage stage(1280.0f / 800.0f, true);
+            std::unique_ptr<Scene> environment = bench::ReferenceRoom::environmentScene();
+            stage.scene.environment = PMREMGenerator(renderer).fromScene(*environment);
+            stage.scene.environmentIntensity = 0.5f;
+            AnimationMixer first(*stage.first), second(*stage.second);
+            first.clipAction(stage.walk)->play();
+            second.clipAction(stage.walk)->play();
+            first.update(0.4);
+            second.update(1.0);
+            renderer.render(stage.scene, *stage.camera);
+        });
 }

@@ -56,7 +56,8 @@ struct Body {
     std::vector<std::uint32_t> index;
 
     // `weigh` gives each vertex (bind pose) its two bones and the second one's weight.
-    template <class Weigh> void add(const BufferGeometry& part, const glm::mat4& place, Weigh weigh) {
+    template <class Weigh>
+    void add(const BufferGeometry& part, const glm::mat4& place, Weigh weigh) {
         const auto base = static_cast<std::uint32_t>(positions.size() / 3);
         const BufferAttribute& p = *part.attribute("position");
         const BufferAttribute& n = *part.attribute("normal");
@@ -67,7 +68,8 @@ struct Body {
             positions.insert(positions.end(), {v.x, v.y, v.z});
             normals.insert(normals.end(), {normal.x, normal.y, normal.z});
             const auto [first, second, weight] = weigh(v);
-            skinIndex.insert(skinIndex.end(), {static_cast<float>(first), static_cast<float>(second), 0, 0});
+            skinIndex.insert(skinIndex.end(),
+                             {static_cast<float>(first), static_cast<float>(second), 0, 0});
             skinWeight.insert(skinWeight.end(), {1.0f - weight, weight, 0, 0});
         }
         for (std::uint32_t i : *part.index()) {
@@ -99,8 +101,9 @@ void addLimb(Body& body, int from, int to, float radius, int segments) {
 }
 
 void addBlob(Body& body, const BufferGeometry& part, glm::vec3 at, int bone) {
-    body.add(part, glm::translate(glm::mat4(1.0f), at),
-             [&](glm::vec3) { return Weights{bone, bone, 0.0f}; });
+    body.add(part, glm::translate(glm::mat4(1.0f), at), [&](glm::vec3) {
+        return Weights{bone, bone, 0.0f};
+    });
 }
 
 std::vector<float> turns(glm::vec3 axis, std::initializer_list<float> angles) {
@@ -211,9 +214,8 @@ SkinnedFigure::SkinnedFigure() {
     // Cubic spline: in-tangent, value, out-tangent per key; flat at the top and bottom.
     tracks.push_back(VectorKeyframeTrack(
         "Hips.position", times,
-        {0, 0, 0, 0, 0.95f, 0, 0, 0, 0,  0, 0, 0, 0, 0.91f, 0, 0, 0, 0,
-         0, 0, 0, 0, 0.95f, 0, 0, 0, 0,  0, 0, 0, 0, 0.91f, 0, 0, 0, 0,
-         0, 0, 0, 0, 0.95f, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0.95f, 0, 0, 0, 0,     0, 0, 0, 0, 0.91f, 0, 0, 0, 0,     0, 0, 0, 0, 0.95f,
+         0, 0, 0, 0, 0,     0, 0, 0, 0.91f, 0, 0, 0, 0, 0,     0, 0, 0, 0.95f, 0, 0, 0, 0},
         Interpolation::CubicSpline));
     walk = std::make_shared<AnimationClip>("walk", 1.2f, std::move(tracks));
 }
@@ -239,7 +241,8 @@ SkinnedFigureStage::SkinnedFigureStage(float aspect, bool shadows) {
     auto floorMaterial = std::make_shared<MeshPhongMaterial>();
     floorMaterial->color = Color(0x111827u);
     floorMaterial->shininess = 12;
-    auto floor = std::make_unique<Mesh>(std::make_shared<BoxGeometry>(6.4f, 0.04f, 3.0f), floorMaterial);
+    auto floor =
+        std::make_unique<Mesh>(std::make_shared<BoxGeometry>(6.4f, 0.04f, 3.0f), floorMaterial);
     floor->position.y = -0.02f;
     floor->receiveShadow = shadows;
     scene.add(std::move(floor));

@@ -155,8 +155,7 @@ AnimationAction& AnimationAction::scheduleFading(float duration, float weightNow
     return *this;
 }
 
-void AnimationAction::update(double mixerTime, double deltaTime, int timeDirection,
-                             int accuIndex) {
+void AnimationAction::update(double mixerTime, double deltaTime, int timeDirection, int accuIndex) {
     if (!enabled) {
         updateWeight(mixerTime);
         return;
@@ -294,9 +293,9 @@ double AnimationAction::updateTime(double deltaTime) {
             }
             _loopCount = static_cast<int>(loopCount);
             time = t;
-            _mixer->dispatch({AnimationEvent::Type::Loop, this, 1,
-                              static_cast<int>(std::clamp<std::int64_t>(loopDelta, -kInfinite,
-                                                                        kInfinite))});
+            _mixer->dispatch(
+                {AnimationEvent::Type::Loop, this, 1,
+                 static_cast<int>(std::clamp<std::int64_t>(loopDelta, -kInfinite, kInfinite))});
         }
     } else {
         _loopCount = static_cast<int>(loopCount);

@@ -138,9 +138,8 @@ void AnimationMixer::forget(AnimationAction* action) {
     deactivate(*action);
     for (PropertyMixer* binding : action->_bindings) {
         if (binding != nullptr && --binding->referenceCount == 0) {
-            std::erase_if(_bindings, [binding](const auto& entry) {
-                return entry.second.get() == binding;
-            });
+            std::erase_if(_bindings,
+                          [binding](const auto& entry) { return entry.second.get() == binding; });
         }
     }
     std::erase_if(_actions, [action](const auto& owned) { return owned.get() == action; });

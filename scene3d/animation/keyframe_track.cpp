@@ -111,7 +111,8 @@ KeyframeTrack& KeyframeTrack::optimize() {
     std::vector<float> keptValues;
     auto keep = [&](std::size_t key) {
         keptTimes.push_back(times[key]);
-        keptValues.insert(keptValues.end(), values.begin() + static_cast<std::ptrdiff_t>(key * stride),
+        keptValues.insert(keptValues.end(),
+                          values.begin() + static_cast<std::ptrdiff_t>(key * stride),
                           values.begin() + static_cast<std::ptrdiff_t>((key + 1) * stride));
     };
     keep(0);

@@ -5,8 +5,8 @@
 namespace scene3d {
 
 PropertyMixer::PropertyMixer(PropertyBinding binding, TrackKind kind)
-    : _binding(binding), _rotation(kind == TrackKind::Quaternion),
-      _valueSize(binding.valueSize()), _buffer(static_cast<std::size_t>(_valueSize) * 4, 0.0f) {}
+    : _binding(binding), _rotation(kind == TrackKind::Quaternion), _valueSize(binding.valueSize()),
+      _buffer(static_cast<std::size_t>(_valueSize) * 4, 0.0f) {}
 
 void PropertyMixer::mix(int to, int from, float t) {
     float* dst = _buffer.data() + to;

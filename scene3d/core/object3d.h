@@ -53,9 +53,7 @@ public:
 
     virtual ObjectType type() const { return ObjectType::Object3D; }
     // Meshes of either kind (a SkinnedMesh is a Mesh too).
-    bool isMesh() const {
-        return type() == ObjectType::Mesh || type() == ObjectType::SkinnedMesh;
-    }
+    bool isMesh() const { return type() == ObjectType::Mesh || type() == ObjectType::SkinnedMesh; }
     // Process-unique, never reused.
     std::uint64_t id() const { return _id; }
 

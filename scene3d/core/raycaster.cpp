@@ -44,13 +44,15 @@ void Raycaster::intersectMesh(Object3D& object, std::vector<Intersection>& hits)
     if (positions == nullptr) {
         return;
     }
-    const Sphere& sphere = skinned != nullptr ? skinned->boundingSphere() : geometry.boundingSphere();
+    const Sphere& sphere =
+        skinned != nullptr ? skinned->boundingSphere() : geometry.boundingSphere();
     if (!ray.intersectsSphere(sphere.transformed(mesh.matrixWorld()))) {
         return;
     }
     const glm::mat4 inverse = glm::inverse(mesh.matrixWorld());
     const Ray local = ray.transformed(inverse);
-    if (!local.intersectsBox(skinned != nullptr ? skinned->boundingBox() : geometry.boundingBox())) {
+    if (!local.intersectsBox(skinned != nullptr ? skinned->boundingBox()
+                                                : geometry.boundingBox())) {
         return;
     }
     auto vertex = [&](std::uint32_t i) {

@@ -24,8 +24,8 @@ public:
     // The scene as seen from `position`, `size` texels to a cube face. Null
     // with `error` set when the context cannot draw half floats.
     std::shared_ptr<Texture> fromScene(Scene& scene, float near = 0.1f, float far = 100.0f,
-                                       const glm::vec3& position = glm::vec3(0.0f),
-                                       int size = 256, std::string* error = nullptr);
+                                       const glm::vec3& position = glm::vec3(0.0f), int size = 256,
+                                       std::string* error = nullptr);
     // An equirectangular image (mapping EquirectangularReflection; float data keeps HDR).
     std::shared_ptr<Texture> fromEquirectangular(const std::shared_ptr<Texture>& image,
                                                  std::string* error = nullptr);

@@ -10,8 +10,8 @@ namespace scene3d {
 // (vertex colours on an unlit, not tone-mapped line material).
 class GridHelper : public LineSegments {
 public:
-    explicit GridHelper(float size = 10.0f, int divisions = 10, Color centerColor = Color(0x444444u),
-                        Color gridColor = Color(0x888888u));
+    explicit GridHelper(float size = 10.0f, int divisions = 10,
+                        Color centerColor = Color(0x444444u), Color gridColor = Color(0x888888u));
 };
 
 } // namespace scene3d

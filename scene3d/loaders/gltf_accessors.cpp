@@ -6,10 +6,9 @@
 namespace scene3d::gltf {
 
 std::vector<float> Accessors::floats(int accessorIndex, int components, int* count,
-                                 bool integers) const {
+                                     bool integers) const {
     const tinygltf::Accessor& accessor = at(_model.accessors, accessorIndex, "accessor");
-    const int have =
-        tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
+    const int have = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
     if (have != components) {
         throw LoadFailure("accessor " + std::to_string(accessorIndex) +
                           " has the wrong element type");
@@ -29,8 +28,7 @@ std::vector<float> Accessors::floats(int accessorIndex, int components, int* cou
         *count = static_cast<int>(elements);
         return out; // all zeros, as the format says
     }
-    const tinygltf::BufferView& view =
-        at(_model.bufferViews, accessor.bufferView, "buffer view");
+    const tinygltf::BufferView& view = at(_model.bufferViews, accessor.bufferView, "buffer view");
     const tinygltf::Buffer& buffer = at(_model.buffers, view.buffer, "buffer");
     const std::size_t elementSize =
         static_cast<std::size_t>(componentSize) * static_cast<std::size_t>(components);
@@ -39,8 +37,7 @@ std::vector<float> Accessors::floats(int accessorIndex, int components, int* cou
     if (view.byteOffset + view.byteLength > buffer.data.size() || stride < elementSize ||
         (elements > 0 &&
          (accessor.byteOffset + (elements - 1) * stride + elementSize > view.byteLength))) {
-        throw LoadFailure("accessor " + std::to_string(accessorIndex) +
-                          " reaches past its buffer");
+        throw LoadFailure("accessor " + std::to_string(accessorIndex) + " reaches past its buffer");
     }
     const unsigned char* base = buffer.data.data() + start;
     for (std::size_t i = 0; i < elements; ++i) {
@@ -74,8 +71,7 @@ std::vector<float> Accessors::floats(int accessorIndex, int components, int* cou
                 throw LoadFailure("accessor " + std::to_string(accessorIndex) +
                                   " has an unsupported component type");
             }
-            if (!accessor.normalized &&
-                accessor.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) {
+            if (!accessor.normalized && accessor.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) {
                 if (!integers) {
                     throw LoadFailure("accessor " + std::to_string(accessorIndex) +
                                       " must be float or normalised");
@@ -118,8 +114,7 @@ std::vector<std::uint32_t> Accessors::indices(int accessorIndex, int vertexCount
     if (accessor.count > _maxElements * 3) {
         throw LoadFailure("index accessor is too large");
     }
-    const tinygltf::BufferView& view =
-        at(_model.bufferViews, accessor.bufferView, "buffer view");
+    const tinygltf::BufferView& view = at(_model.bufferViews, accessor.bufferView, "buffer view");
     const tinygltf::Buffer& buffer = at(_model.buffers, view.buffer, "buffer");
     const std::size_t stride =
         view.byteStride != 0 ? view.byteStride : static_cast<std::size_t>(size);
@@ -149,6 +144,5 @@ std::vector<std::uint32_t> Accessors::indices(int accessorIndex, int vertexCount
     }
     return out;
 }
-
 
 } // namespace scene3d::gltf

@@ -51,13 +51,14 @@ readAnimations(const tinygltf::Model& model, const Accessors& accessors,
             int keyCount = 0;
             std::vector<float> times = accessors.floats(sampler.input, 1, &keyCount);
             int valueCount = 0;
-            std::vector<float> values = accessors.floats(sampler.output, rotation ? 4 : 3, &valueCount);
+            std::vector<float> values =
+                accessors.floats(sampler.output, rotation ? 4 : 3, &valueCount);
             const int perKey = interpolation == Interpolation::CubicSpline ? 3 : 1;
             if (keyCount == 0 || valueCount != keyCount * perKey) {
                 throw LoadFailure("animation " + std::to_string(a) +
                                   " has values that do not match its key times");
             }
-            const std::string name = *node + (rotation ? ".quaternion"
+            const std::string name = *node + (rotation                ? ".quaternion"
                                               : path == "translation" ? ".position"
                                                                       : ".scale");
             if (rotation) {

@@ -4,8 +4,8 @@
 #include "scene3d/loaders/gltf_animations.h"
 #include "scene3d/materials/mesh_basic_material.h"
 #include "scene3d/materials/mesh_standard_material.h"
-#include "scene3d/objects/line.h"
 #include "scene3d/objects/bone.h"
+#include "scene3d/objects/line.h"
 #include "scene3d/objects/line_segments.h"
 #include "scene3d/objects/mesh.h"
 #include "scene3d/objects/points.h"
@@ -137,7 +137,8 @@ private:
             const tinygltf::Skin& skin = at(_model.skins, skinIndex, "skin");
             auto& skeleton = skeletons[skinIndex];
             if (!skeleton) {
-                if (skin.joints.empty() || static_cast<int>(skin.joints.size()) > _limits.maxJoints) {
+                if (skin.joints.empty() ||
+                    static_cast<int>(skin.joints.size()) > _limits.maxJoints) {
                     throw LoadFailure("skin " + std::to_string(skinIndex) +
                                       " has no joints or more than allowed");
                 }
@@ -280,8 +281,8 @@ private:
         }
         auto result = std::make_shared<BufferGeometry>();
         int vertexCount = 0;
-        result->setAttribute("position",
-                             BufferAttribute(_accessors.floats(positionIt->second, 3, &vertexCount), 3));
+        result->setAttribute(
+            "position", BufferAttribute(_accessors.floats(positionIt->second, 3, &vertexCount), 3));
         auto optional = [&](const char* gltfName, const char* name, int components) {
             auto it = primitive.attributes.find(gltfName);
             if (it == primitive.attributes.end()) {

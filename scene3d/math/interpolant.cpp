@@ -117,7 +117,8 @@ void Interpolant::smooth(int i1, float t) {
             break;
         case Ending::WrapAround:
             iPrev = count - 2;
-            tPrev = t0 + pp[static_cast<std::size_t>(iPrev)] - pp[static_cast<std::size_t>(count - 1)];
+            tPrev =
+                t0 + pp[static_cast<std::size_t>(iPrev)] - pp[static_cast<std::size_t>(count - 1)];
             break;
         case Ending::ZeroCurvature:
             iPrev = i1;
@@ -160,8 +161,8 @@ void Interpolant::smooth(int i1, float t) {
     const float* v = _track->values.data();
     const auto at = [&](int key, int i) { return v[key * _valueSize + i]; };
     for (int i = 0; i < _valueSize; ++i) {
-        _result[static_cast<std::size_t>(i)] = sP * at(iPrev, i) + s0 * at(i1 - 1, i) +
-                                               s1 * at(i1, i) + sN * at(iNext, i);
+        _result[static_cast<std::size_t>(i)] =
+            sP * at(iPrev, i) + s0 * at(i1 - 1, i) + s1 * at(i1, i) + sN * at(iNext, i);
     }
     normalizeIfRotation();
 }

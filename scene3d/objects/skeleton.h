@@ -29,7 +29,8 @@ public:
     void calculateInverses();
     // Moves the bones back into the bind pose.
     void pose();
-    // boneMatrix[i] = bone i's world matrix times its bind inverse (the renderer calls it per frame).
+    // boneMatrix[i] = bone i's world matrix times its bind inverse (the renderer calls it per
+    // frame).
     void update();
     const std::vector<glm::mat4>& boneMatrices() const { return _boneMatrices; }
     // Bumped by every update.

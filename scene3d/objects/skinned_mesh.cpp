@@ -125,8 +125,8 @@ void SkinnedMesh::computeBoundingSphere() {
         float radius = 0.0f;
         if (const BufferAttribute* positions = geometry->attribute("position")) {
             for (int i = 0; i < positions->count(); ++i) {
-                radius = std::max(radius, glm::distance(sphere.center,
-                                                        applyBoneTransform(i, positions->xyz(i))));
+                radius = std::max(
+                    radius, glm::distance(sphere.center, applyBoneTransform(i, positions->xyz(i))));
             }
         }
         sphere.radius = radius;

@@ -16,6 +16,7 @@
 #include "scene3d/renderers/gl/frame_lights.h"
 #include "scene3d/renderers/gl/material_binding.h"
 #include "scene3d/renderers/gl/render_context.h"
+#include "scene3d/renderers/gl/scaled_output.h"
 #include "scene3d/renderers/gl/shadow_maps.h"
 #include "scene3d/renderers/web_gl_render_target.h"
 #include "scene3d/scenes/scene.h"
@@ -27,11 +28,11 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
-#include <tuple>
-#include <utility>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 
 namespace scene3d {
 
@@ -52,6 +53,8 @@ struct RenderItem {
     // Image-based light of a standard material, and its intensity.
     const gl::EnvironmentMaps::Map* environment = nullptr;
     float environmentIntensity = 1.0f;
+    // Its depth was laid down by the pre-pass: the colour pass only tests against it.
+    bool prepassed = false;
 };
 
 GLenum drawMode(ObjectType type) {
@@ -65,6 +68,13 @@ GLenum drawMode(ObjectType type) {
     default:
         return GL_TRIANGLES;
     }
+}
+
+// Opaque triangles whose depth does not depend on their shading.
+bool takesDepthPrepass(const RenderItem& item) {
+    const Material& m = *item.material;
+    return drawMode(item.object->type()) == GL_TRIANGLES && m.depthTest && m.depthWrite &&
+           m.colorWrite && m.alphaTest <= 0.0f;
 }
 
 glm::vec3 srgb(const Color& c) {
@@ -89,6 +99,10 @@ public:
     gl::Resources& resources = context.resources;
     gl::ShadowMaps shadowMaps;
     gl::EnvironmentMaps environments;
+    gl::ScaledOutput scaledOutput;
+    float renderScale = 1.0f;
+    // The output's stand-in while a frame is drawn at a render scale.
+    WebGLRenderTarget* scaledTarget = nullptr;
     int width = 1;
     int height = 1;
     float pixelRatio = 1.0f;
@@ -96,7 +110,8 @@ public:
     Color clearColor{0.0f, 0.0f, 0.0f};
     float clearAlpha = 1.0f;
     WebGLRenderTarget* target = nullptr;
-    // A framebuffer of the renderer's own (an environment capture face) drawn instead of the target.
+    // A framebuffer of the renderer's own (an environment capture face) drawn instead of the
+    // target.
     struct RawTarget {
         GLuint framebuffer = 0;
         int size = 0;
@@ -125,16 +140,20 @@ public:
                                   : std::max(1, static_cast<int>(std::lround(height * pixelRatio)));
     }
 
+    WebGLRenderTarget* drawTarget() const { return target != nullptr ? target : scaledTarget; }
+
     int targetHeight() const {
-        return rawTarget ? rawTarget->size : target != nullptr ? target->height() : bufferHeight();
+        return rawTarget                 ? rawTarget->size
+               : drawTarget() != nullptr ? drawTarget()->height()
+                                         : bufferHeight();
     }
 
     void bindCurrentTarget() {
         if (rawTarget) {
             state.bindFramebuffer(GL_FRAMEBUFFER, rawTarget->framebuffer);
             state.viewport(0, 0, rawTarget->size, rawTarget->size);
-        } else if (target != nullptr) {
-            const auto buffers = resources.target(*target);
+        } else if (WebGLRenderTarget* drawn = drawTarget()) {
+            const auto buffers = resources.target(*drawn);
             state.bindFramebuffer(GL_FRAMEBUFFER, buffers.drawFramebuffer);
             state.viewport(0, 0, buffers.width, buffers.height);
         } else {
@@ -191,6 +210,7 @@ public:
         gl::describeMaterial(material, *object.geometry, p);
         p.skinning = gl::usesSkinning(object);
         p.envMap = item.environment != nullptr;
+        p.envMapPerVertex = p.envMap && gl::imageLightPerVertex(material);
         if (material.fog && scene != nullptr && scene->fog) {
             p.fog = scene->fog->kind == Fog::Kind::Linear ? 1 : 2;
         }
@@ -272,8 +292,8 @@ public:
                     skeletons.push_back(skeleton);
                 }
             }
-            if (object.frustumCulled &&
-                !frustum.intersectsSphere(cullingSphere(object).transformed(object.matrixWorld()))) {
+            if (object.frustumCulled && !frustum.intersectsSphere(cullingSphere(object).transformed(
+                                            object.matrixWorld()))) {
                 return;
             }
             const glm::vec4 viewPosition = viewMatrix * object.matrixWorld()[3];
@@ -365,7 +385,7 @@ public:
         state.useProgram(p.name());
         setFrameUniforms(p);
         gl::applyMaterial(
-            p, material, pixelRatio,
+            p, material, scaledTarget != nullptr ? pixelRatio * renderScale : pixelRatio,
             [this](int unit, const std::shared_ptr<Texture>& texture) { bindMap(unit, texture); });
         const glm::mat4 modelView = viewMatrix * object.matrixWorld();
         p.set("modelMatrix", object.matrixWorld());
@@ -373,7 +393,9 @@ public:
         p.set("normalMatrix", glm::inverseTranspose(glm::mat3(modelView)));
         context.bindSkinning(p, object);
         if (const gl::EnvironmentMaps::Map* environment = item.environment) {
-            state.bindTexture(gl::kEnvMapUnit, GL_TEXTURE_CUBE_MAP, environment->cube.get());
+            if (!gl::imageLightPerVertex(material)) {
+                state.bindTexture(gl::kEnvMapUnit, GL_TEXTURE_CUBE_MAP, environment->cube.get());
+            }
             p.set("envMapIntensity", item.environmentIntensity);
             p.set("envMapMaxMip", static_cast<float>(environment->maxMip));
             p.set("envMapIrradiance", environment->irradiance.data(), 9);
@@ -381,7 +403,7 @@ public:
 
         state.setEnabled(GL_DEPTH_TEST, material.depthTest);
         state.depthFunc(GL_LEQUAL);
-        state.depthMask(material.depthWrite);
+        state.depthMask(material.depthWrite && !item.prepassed);
         state.colorMask(material.colorWrite);
         state.blending(material.blending == Blending::None       ? 0
                        : material.blending == Blending::Additive ? 2
@@ -403,6 +425,43 @@ public:
         context.drawElements(object, mode, item.start, item.count);
     }
 
+    void drawDepthPrepass(std::vector<RenderItem>& opaque) {
+        const auto eligible = std::count_if(opaque.begin(), opaque.end(), takesDepthPrepass);
+        if (!owner->depthPrepass || eligible < 2) {
+            return;
+        }
+        state.colorMask(false);
+        state.setEnabled(GL_DEPTH_TEST, true);
+        state.depthFunc(GL_LEQUAL);
+        state.depthMask(true);
+        state.blending(0);
+        for (RenderItem& item : opaque) {
+            if (!takesDepthPrepass(item)) {
+                continue;
+            }
+            Drawable& object = *item.object;
+            const Material& material = *item.material;
+            ProgramParameters parameters;
+            parameters.kind = ProgramParameters::Kind::DepthPrepass;
+            parameters.skinning = gl::usesSkinning(object);
+            Program& p = context.program(parameters);
+            state.useProgram(p.name());
+            if (p.frameStamp != frameStamp) {
+                p.frameStamp = frameStamp;
+                p.set("projectionMatrix", projectionMatrix);
+            }
+            p.set("modelViewMatrix", viewMatrix * object.matrixWorld());
+            context.bindSkinning(p, object);
+            state.polygonOffset(material.polygonOffset, material.polygonOffsetFactor,
+                                material.polygonOffsetUnits);
+            context.applySide(material.side, object.matrixWorld());
+            resources.bindGeometry(object.geometry);
+            context.drawElements(object, GL_TRIANGLES, item.start, item.count);
+            item.prepassed = true;
+        }
+        state.colorMask(true);
+    }
+
     void render(Scene& s, Camera& camera) {
         ++frameStamp;
         gl::RenderContext::resetCounters(context.info);
@@ -410,6 +469,9 @@ public:
         environments.collectGarbage();
         scene = &s;
         toOutput = toOutputNow();
+        scaledTarget = toOutput && renderScale < 1.0f
+                           ? &scaledOutput.target(bufferWidth(), bufferHeight(), renderScale)
+                           : nullptr;
         s.updateMatrixWorld();
         if (camera.parent() == nullptr) {
             camera.updateMatrixWorld();
@@ -452,6 +514,7 @@ public:
                                  return a.z > b.z;
                              });
         }
+        drawDepthPrepass(opaque);
         for (const RenderItem& item : opaque) {
             draw(item);
         }
@@ -460,6 +523,11 @@ public:
         }
         if (target != nullptr) {
             resources.resolve(*target);
+        }
+        if (scaledTarget != nullptr) {
+            scaledTarget = nullptr;
+            bindCurrentTarget();
+            scaledOutput.present(context);
         }
         state.depthMask(true);
         state.colorMask(true);
@@ -545,6 +613,12 @@ void WebGLRenderer::setDrawingBufferSize(int pixelWidth, int pixelHeight, float 
 void WebGLRenderer::setPixelRatio(float ratio) {
     _impl->pixelRatio = ratio > 0.0f ? ratio : 1.0f;
 }
+void WebGLRenderer::setRenderScale(float scale) {
+    _impl->renderScale = std::clamp(scale, 0.25f, 1.0f);
+}
+float WebGLRenderer::renderScale() const {
+    return _impl->renderScale;
+}
 float WebGLRenderer::pixelRatio() const {
     return _impl->pixelRatio;
 }
@@ -585,7 +659,8 @@ std::shared_ptr<Texture> WebGLRenderer::prefilterScene(Scene& scene, int size, f
 
 std::shared_ptr<Texture>
 WebGLRenderer::prefilterEquirectangular(const std::shared_ptr<Texture>& image) {
-    std::shared_ptr<Texture> result = _impl->environments.fromEquirectangular(_impl->context, image);
+    std::shared_ptr<Texture> result =
+        _impl->environments.fromEquirectangular(_impl->context, image);
     _impl->bindCurrentTarget();
     return result;
 }
@@ -657,9 +732,10 @@ void WebGLRenderer::dispose() {
     if (!_impl) {
         return;
     }
-    _impl->context.clearPrograms();
+    _impl->context.clear();
     _impl->shadowMaps.clear();
     _impl->environments.clear();
+    _impl->scaledOutput.clear();
     _impl->resources.clear();
     _impl->state.reset();
 }

@@ -68,6 +68,12 @@ public:
     // the ratio to logical pixels; overrides setSize times the ratio.
     void setDrawingBufferSize(int pixelWidth, int pixelHeight, float ratio);
     float pixelRatio() const;
+    // Draws the output at this share of its size in each direction and
+    // stretches it over the drawing buffer (1 by default; 0.25 to 1). A lever
+    // for frames over budget, picked by AdaptiveRenderScale; render targets
+    // are drawn at their own size.
+    void setRenderScale(float scale);
+    float renderScale() const;
     int drawingBufferWidth() const;
     int drawingBufferHeight() const;
     // The framebuffer drawn to when no render target is set.
@@ -87,6 +93,10 @@ public:
     ColorSpace outputColorSpace = ColorSpace::SRGB;
     ShadowMapSettings shadowMap;
     bool sortObjects = true;
+    // Lays down the depth of the opaque meshes first, so the costly shading
+    // runs once per pixel instead of once per overlapping surface (used when
+    // a frame has two opaque meshes or more).
+    bool depthPrepass = true;
 
     void setRenderTarget(WebGLRenderTarget* target);
     WebGLRenderTarget* renderTarget() const;

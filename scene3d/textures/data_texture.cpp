@@ -25,9 +25,8 @@ DataTexture::DataTexture(std::vector<std::uint8_t> data, int width, int height,
     setTypedData(width, height, std::move(data), format, TextureDataType::UnsignedByte);
 }
 
-std::shared_ptr<DataTexture> DataTexture::fromHalfFloats(std::vector<std::uint16_t> data,
-                                                         int width, int height,
-                                                         TextureFormat format) {
+std::shared_ptr<DataTexture> DataTexture::fromHalfFloats(std::vector<std::uint16_t> data, int width,
+                                                         int height, TextureFormat format) {
     std::shared_ptr<DataTexture> texture(new DataTexture());
     std::vector<std::uint8_t> bytes(data.size() * sizeof(std::uint16_t));
     std::memcpy(bytes.data(), data.data(), bytes.size());

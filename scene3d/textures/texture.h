@@ -85,8 +85,8 @@ public:
 
 protected:
     // Any format: throws std::invalid_argument unless `bytes` holds width x height texels.
-    void setTypedData(int width, int height, std::vector<std::uint8_t> bytes,
-                      TextureFormat format, TextureDataType type);
+    void setTypedData(int width, int height, std::vector<std::uint8_t> bytes, TextureFormat format,
+                      TextureDataType type);
 
 private:
     friend class WebGLRenderTarget;

@@ -34,34 +34,50 @@ std::vector<SampleCase> sampleCases() {
     const float half = std::sqrt(0.5f);
     const float q22 = std::sin(kPi / 8), w22 = std::cos(kPi / 8);
     return {
-        {"linearHalfway", VectorKeyframeTrack("a.position", {0, 2}, {0, 0, 0, 4, 8, -2}), 1.0,
+        {"linearHalfway",
+         VectorKeyframeTrack("a.position", {0, 2}, {0, 0, 0, 4, 8, -2}),
+         1.0,
          {2, 4, -1}},
-        {"linearBeforeFirstKeyHolds", VectorKeyframeTrack("a.position", {0.5, 2}, {1, 1, 1, 4, 8, -2}),
-         0.0, {1, 1, 1}},
-        {"linearAfterLastKeyHolds", VectorKeyframeTrack("a.position", {0, 2}, {0, 0, 0, 4, 8, -2}), 9.0,
+        {"linearBeforeFirstKeyHolds",
+         VectorKeyframeTrack("a.position", {0.5, 2}, {1, 1, 1, 4, 8, -2}),
+         0.0,
+         {1, 1, 1}},
+        {"linearAfterLastKeyHolds",
+         VectorKeyframeTrack("a.position", {0, 2}, {0, 0, 0, 4, 8, -2}),
+         9.0,
          {4, 8, -2}},
         {"stepKeepsTheEarlierKey",
-         NumberKeyframeTrack("a.position[x]", {0, 1, 2}, {5, 7, 9}, Interpolation::Discrete), 1.99,
+         NumberKeyframeTrack("a.position[x]", {0, 1, 2}, {5, 7, 9}, Interpolation::Discrete),
+         1.99,
          {7}},
-        {"stepOnAKey", NumberKeyframeTrack("a.position[x]", {0, 1, 2}, {5, 7, 9}, Interpolation::Discrete),
-         1.0, {7}},
+        {"stepOnAKey",
+         NumberKeyframeTrack("a.position[x]", {0, 1, 2}, {5, 7, 9}, Interpolation::Discrete),
+         1.0,
+         {7}},
         {"cubicSplineUsesTheTangents",
-         NumberKeyframeTrack("a.position[x]", {0, 2}, {0, 0, 3, 0, 4, 0}, Interpolation::CubicSpline),
-         0.5, {hermite}},
+         NumberKeyframeTrack("a.position[x]", {0, 2}, {0, 0, 3, 0, 4, 0},
+                             Interpolation::CubicSpline),
+         0.5,
+         {hermite}},
         {"cubicSplineHitsItsKeys",
-         NumberKeyframeTrack("a.position[x]", {0, 2}, {0, 0, 3, 0, 4, 0}, Interpolation::CubicSpline),
-         2.0, {4}},
+         NumberKeyframeTrack("a.position[x]", {0, 2}, {0, 0, 3, 0, 4, 0},
+                             Interpolation::CubicSpline),
+         2.0,
+         {4}},
         {"smoothPassesThroughTheKeys",
-         NumberKeyframeTrack("a.position[x]", {0, 2, 4}, {0, 4, 0}, Interpolation::Smooth), 2.0, {4}},
+         NumberKeyframeTrack("a.position[x]", {0, 2, 4}, {0, 4, 0}, Interpolation::Smooth),
+         2.0,
+         {4}},
         {"quaternionLinearSlerps",
-         QuaternionKeyframeTrack("a.quaternion", {0, 1}, {0, 0, 0, 1, 0, half, 0, half}), 0.5,
+         QuaternionKeyframeTrack("a.quaternion", {0, 1}, {0, 0, 0, 1, 0, half, 0, half}),
+         0.5,
          {0, q22, 0, w22}},
         {"quaternionSplineIsNormalised",
-         QuaternionKeyframeTrack("a.quaternion", {0, 1},
-                                 {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, half, 0, half, 0, 0,
-                                  0, 0},
+         QuaternionKeyframeTrack("a.quaternion", {0, 1}, {0, 0, 0, 0, 0, 0,    0, 1,    0, 0, 0, 0,
+                                                          0, 0, 0, 0, 0, half, 0, half, 0, 0, 0, 0},
                                  Interpolation::CubicSpline),
-         0.5, {0, q22, 0, w22}},
+         0.5,
+         {0, q22, 0, w22}},
     };
 }
 
@@ -100,9 +116,9 @@ TEST(AnimationClipTest, CopiesKeepCubicSplineTangents) {
 }
 
 TEST(AnimationClipTest, SplineLayoutIsCheckedAndValidated) {
-    EXPECT_THROW(NumberKeyframeTrack("a.position[x]", {0, 1}, {0, 1, 2, 3},
-                                     Interpolation::CubicSpline),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        NumberKeyframeTrack("a.position[x]", {0, 1}, {0, 1, 2, 3}, Interpolation::CubicSpline),
+        std::invalid_argument);
     EXPECT_EQ(VectorKeyframeTrack("a.position", {0, 1}, {0, 0, 0, 1, 1, 1}).validate(), "");
     EXPECT_NE(VectorKeyframeTrack("a.position", {1, 0}, {0, 0, 0, 1, 1, 1}).validate(), "");
     EXPECT_NE(VectorKeyframeTrack("a.position", {0, 1}, {0, 0, 0, 1, 1}).validate(), "");
@@ -145,8 +161,8 @@ protected:
     static std::shared_ptr<AnimationClip> moveX(float from, float to, float duration = 1.0f) {
         return std::make_shared<AnimationClip>(
             "move", duration,
-            std::vector<KeyframeTrack>{VectorKeyframeTrack(
-                "Box.position", {0, duration}, {from, 0, 0, to, 0, 0})});
+            std::vector<KeyframeTrack>{
+                VectorKeyframeTrack("Box.position", {0, duration}, {from, 0, 0, to, 0, 0})});
     }
     static std::shared_ptr<AnimationClip> holdX(float x) {
         return std::make_shared<AnimationClip>(
@@ -267,7 +283,8 @@ TEST_F(MixerTest, WarpedCrossFadeMatchesTheClipsSpeeds) {
     fast->play();
     fast->crossFadeFrom(*slow, 1.0f, true);
     mixer.update(0.001);
-    // At the start the fading-in clip runs at the fading-out clip's pace, and vice versa at the end.
+    // At the start the fading-in clip runs at the fading-out clip's pace, and vice versa at the
+    // end.
     EXPECT_NEAR(fast->getEffectiveTimeScale(), 0.5f, 0.01f);
     EXPECT_NEAR(slow->getEffectiveTimeScale(), 1.0f, 0.01f);
     mixer.update(0.998);
@@ -295,12 +312,11 @@ TEST_F(MixerTest, ListenersMayStartAndStopActions) {
 TEST_F(MixerTest, TracksOfMissingNodesOrPropertiesAreIgnored) {
     auto clip = std::make_shared<AnimationClip>(
         "mixed", 1.0f,
-        std::vector<KeyframeTrack>{
-            VectorKeyframeTrack("Nobody.position", {0}, {9, 9, 9}),
-            VectorKeyframeTrack("Box.morphTargetInfluences", {0}, {1, 1, 1}),
-            NumberKeyframeTrack("Box.position[w]", {0}, {9}),
-            NumberKeyframeTrack("Box.position[y]", {0}, {3}),
-            QuaternionKeyframeTrack("Box.quaternion", {0}, {0, 0, 1, 0})});
+        std::vector<KeyframeTrack>{VectorKeyframeTrack("Nobody.position", {0}, {9, 9, 9}),
+                                   VectorKeyframeTrack("Box.morphTargetInfluences", {0}, {1, 1, 1}),
+                                   NumberKeyframeTrack("Box.position[w]", {0}, {9}),
+                                   NumberKeyframeTrack("Box.position[y]", {0}, {3}),
+                                   QuaternionKeyframeTrack("Box.quaternion", {0}, {0, 0, 1, 0})});
     AnimationMixer mixer(root);
     mixer.clipAction(clip)->play();
     mixer.update(0.1);

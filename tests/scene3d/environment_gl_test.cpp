@@ -48,10 +48,10 @@ protected:
             auto material = std::make_shared<MeshBasicMaterial>();
             material->color = half == 0 ? kSky : kGround;
             material->side = Side::Back;
-            scene->add(std::make_unique<Mesh>(
-                std::make_shared<SphereGeometry>(10.0f, 32, 16, 0.0f, 2 * kPi, half * kPi / 2,
-                                                 kPi / 2),
-                material));
+            scene->add(
+                std::make_unique<Mesh>(std::make_shared<SphereGeometry>(
+                                           10.0f, 32, 16, 0.0f, 2 * kPi, half * kPi / 2, kPi / 2),
+                                       material));
         }
         return scene;
     }
@@ -93,8 +93,8 @@ TEST_F(EnvironmentGlTest, HalfFloatTargetsKeepLinearColoursAboveOne) {
 TEST_F(EnvironmentGlTest, MetalSphereLitOnlyByTheEnvironmentMirrorsTheCapturedColours) {
     auto environment = environmentScene();
     std::string error;
-    scene.environment = PMREMGenerator(*_renderer).fromScene(*environment, 0.1f, 100.0f,
-                                                             glm::vec3(0.0f), 64, &error);
+    scene.environment = PMREMGenerator(*_renderer)
+                            .fromScene(*environment, 0.1f, 100.0f, glm::vec3(0.0f), 64, &error);
     ASSERT_NE(scene.environment, nullptr) << error;
     scene.environmentIntensity = 0.25f;
     addSphere(0.0f, 1.0f);
@@ -143,8 +143,8 @@ TEST_F(EnvironmentGlTest, ReflectionsKeepTheirSideOnEveryAxis) {
         }
         environment.add(std::move(half));
         Scene room;
-        room.environment = PMREMGenerator(*_renderer).fromScene(environment, 0.1f, 100.0f,
-                                                                glm::vec3(0.0f), 64);
+        room.environment =
+            PMREMGenerator(*_renderer).fromScene(environment, 0.1f, 100.0f, glm::vec3(0.0f), 64);
         room.environmentIntensity = 0.25f;
         auto material = std::make_shared<MeshStandardMaterial>();
         material->metalness = 1.0f;
@@ -162,8 +162,8 @@ TEST_F(EnvironmentGlTest, ReflectionsKeepTheirSideOnEveryAxis) {
 
 TEST_F(EnvironmentGlTest, RoughDielectricTakesTheIrradiance) {
     auto environment = environmentScene();
-    scene.environment = PMREMGenerator(*_renderer).fromScene(*environment, 0.1f, 100.0f,
-                                                             glm::vec3(0.0f), 64);
+    scene.environment =
+        PMREMGenerator(*_renderer).fromScene(*environment, 0.1f, 100.0f, glm::vec3(0.0f), 64);
     ASSERT_NE(scene.environment, nullptr);
     addSphere(1.0f, 0.0f);
     auto* material = static_cast<MeshStandardMaterial*>(
@@ -174,9 +174,32 @@ TEST_F(EnvironmentGlTest, RoughDielectricTakesTheIrradiance) {
     scene.environmentIntensity = 4.0f;
     _renderer->render(scene, camera);
     // Facing the horizon a white matte surface sees half sky, half ground.
-    const Color half = Color::linear((kSky.r + kGround.r) / 2, (kSky.g + kGround.g) / 2,
-                                     (kSky.b + kGround.b) / 2);
+    const Color half =
+        Color::linear((kSky.r + kGround.r) / 2, (kSky.g + kGround.g) / 2, (kSky.b + kGround.b) / 2);
     EXPECT_THAT(sphereAt(frame(), 0.0f), NearColor(expected(half, 0.25f), 8));
+}
+
+// Rough dielectrics take their image-based light per vertex: it must look the
+// same as the per-pixel light a slightly smoother one gets.
+TEST_F(EnvironmentGlTest, PerVertexImageLightMatchesThePerPixelOne) {
+    auto environment = environmentScene();
+    scene.environment =
+        PMREMGenerator(*_renderer).fromScene(*environment, 0.1f, 100.0f, glm::vec3(0.0f), 64);
+    scene.environmentIntensity = 0.25f;
+    Mesh* sphere = addSphere(0.69f, 0.0f);
+    auto* material = static_cast<MeshStandardMaterial*>(sphere->material());
+    material->color = Color(0x808080u);
+    _renderer->render(scene, camera);
+    const auto perPixel = frame();
+    material->roughness = 0.71f;
+    _renderer->render(scene, camera);
+    const auto perVertex = frame();
+    int worst = 0;
+    for (std::size_t i = 0; i < perPixel.size(); ++i) {
+        worst = std::max(worst, std::abs(perPixel[i] - perVertex[i]));
+    }
+    EXPECT_LE(worst, 4);
+    EXPECT_GT(pixel(perVertex, kSize / 2, 10).r, 40) << "and it is lit at all";
 }
 
 TEST_F(EnvironmentGlTest, EquirectangularImageIsPrefilteredOnceByTheRenderer) {

@@ -3,6 +3,8 @@
 #include "scene3d/materials/mesh_standard_material.h"
 #include "scene3d/objects/mesh.h"
 
+#include "glb_writer.h"
+
 #include <tiny_gltf.h>
 
 #include <gtest/gtest.h>
@@ -18,54 +20,20 @@ namespace {
 // ("CoinRoot" shares it), and a red metal-rough material. `indexPastEnd`
 // pushes one index beyond the vertices.
 std::vector<std::uint8_t> makeFixture(int indexPastEnd = 0, int textureSize = 0) {
-    tinygltf::Model model;
+    testing::GlbWriter glb;
+    tinygltf::Model& model = glb.model;
     BoxGeometry box(1, 1, 1);
-    const auto& positions = box.attribute("position")->array;
-    const auto& normals = box.attribute("normal")->array;
     std::vector<std::uint32_t> index = *box.index();
     index[5] += static_cast<std::uint32_t>(indexPastEnd);
-    tinygltf::Buffer buffer;
-    auto append = [&buffer](const void* data, std::size_t bytes) {
-        const std::size_t offset = buffer.data.size();
-        buffer.data.resize(offset + bytes);
-        std::memcpy(buffer.data.data() + offset, data, bytes);
-        return offset;
-    };
-    const std::size_t positionOffset = append(positions.data(), positions.size() * 4);
-    const std::size_t normalOffset = append(normals.data(), normals.size() * 4);
-    const std::size_t indexOffset = append(index.data(), index.size() * 4);
-    model.buffers.push_back(buffer);
-    auto view = [&model](std::size_t offset, std::size_t bytes, int target) {
-        tinygltf::BufferView v;
-        v.buffer = 0;
-        v.byteOffset = offset;
-        v.byteLength = bytes;
-        v.target = target;
-        model.bufferViews.push_back(v);
-        return static_cast<int>(model.bufferViews.size() - 1);
-    };
-    auto accessor = [&model](int viewIndex, int componentType, std::size_t count, int type,
-                             std::vector<double> min = {}, std::vector<double> max = {}) {
-        tinygltf::Accessor a;
-        a.bufferView = viewIndex;
-        a.componentType = componentType;
-        a.count = count;
-        a.type = type;
-        a.minValues = std::move(min);
-        a.maxValues = std::move(max);
-        model.accessors.push_back(a);
-        return static_cast<int>(model.accessors.size() - 1);
-    };
-    const int positionAccessor =
-        accessor(view(positionOffset, positions.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
-                 TINYGLTF_COMPONENT_TYPE_FLOAT, positions.size() / 3, TINYGLTF_TYPE_VEC3,
-                 {-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5});
-    const int normalAccessor =
-        accessor(view(normalOffset, normals.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
-                 TINYGLTF_COMPONENT_TYPE_FLOAT, normals.size() / 3, TINYGLTF_TYPE_VEC3);
+    const int positionAccessor = glb.floats(box.attribute("position")->array, TINYGLTF_TYPE_VEC3, 3,
+                                            TINYGLTF_TARGET_ARRAY_BUFFER);
+    model.accessors.back().minValues = {-0.5, -0.5, -0.5};
+    model.accessors.back().maxValues = {0.5, 0.5, 0.5};
+    const int normalAccessor = glb.floats(box.attribute("normal")->array, TINYGLTF_TYPE_VEC3, 3,
+                                          TINYGLTF_TARGET_ARRAY_BUFFER);
     const int indexAccessor =
-        accessor(view(indexOffset, index.size() * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
-                 TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, index.size(), TINYGLTF_TYPE_SCALAR);
+        glb.accessor(index.data(), index.size() * 4, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
+                     index.size(), TINYGLTF_TYPE_SCALAR, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
     tinygltf::Material material;
     material.name = "Red";
     material.pbrMetallicRoughness.baseColorFactor = {1.0, 0.0, 0.0, 1.0};
@@ -117,17 +85,7 @@ std::vector<std::uint8_t> makeFixture(int indexPastEnd = 0, int textureSize = 0)
     coin.mesh = 0;
     coin.scale = {2.0, 2.0, 2.0};
     model.nodes = {root, hand, thumb, coin};
-    tinygltf::Scene scene;
-    scene.nodes = {0};
-    model.scenes.push_back(scene);
-    model.defaultScene = 0;
-    model.asset.version = "2.0";
-
-    std::ostringstream out;
-    tinygltf::TinyGLTF writer;
-    writer.WriteGltfSceneToStream(&model, out, false, true);
-    const std::string bytes = out.str();
-    return {bytes.begin(), bytes.end()};
+    return glb.write({0});
 }
 
 TEST(GLTFLoaderTest, LoadsNamedNodesTransformsMeshesAndMaterials) {

@@ -5,6 +5,8 @@
 #include "scene3d/objects/bone.h"
 #include "scene3d/objects/skinned_mesh.h"
 
+#include "glb_writer.h"
+
 #include <tiny_gltf.h>
 
 #include <gtest/gtest.h>
@@ -34,29 +36,14 @@ struct Faults {
 // quarter about -z over 1 s (linear), Base jumps to z = -3 at 0.5 s (step),
 // Armature scales 1 -> 2 over 2 s (cubic spline, flat tangents).
 std::vector<std::uint8_t> makeSkinnedModel(const Faults& faults = {}) {
-    tinygltf::Model model;
-    tinygltf::Buffer buffer;
-    auto accessor = [&](const void* data, std::size_t bytes, int componentType, std::size_t count,
-                        int type) {
-        const std::size_t offset = buffer.data.size();
-        buffer.data.resize(offset + (bytes + 3) / 4 * 4);
-        std::memcpy(buffer.data.data() + offset, data, bytes);
-        tinygltf::BufferView view;
-        view.buffer = 0;
-        view.byteOffset = offset;
-        view.byteLength = bytes;
-        model.bufferViews.push_back(view);
-        tinygltf::Accessor a;
-        a.bufferView = static_cast<int>(model.bufferViews.size() - 1);
-        a.componentType = componentType;
-        a.count = count;
-        a.type = type;
-        model.accessors.push_back(a);
-        return static_cast<int>(model.accessors.size() - 1);
+    testing::GlbWriter glb;
+    tinygltf::Model& model = glb.model;
+    auto accessor = [&glb](const void* data, std::size_t bytes, int componentType,
+                           std::size_t count, int type) {
+        return glb.accessor(data, bytes, componentType, count, type);
     };
-    auto floats = [&](const std::vector<float>& v, int type, int components) {
-        return accessor(v.data(), v.size() * 4, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                        v.size() / static_cast<std::size_t>(components), type);
+    auto floats = [&glb](const std::vector<float>& v, int type, int components) {
+        return glb.floats(v, type, components);
     };
 
     BoxGeometry box(0.2f, 2.0f, 0.2f, 1, 2, 1);
@@ -75,14 +62,14 @@ std::vector<std::uint8_t> makeSkinnedModel(const Faults& faults = {}) {
     model.accessors.back().minValues = {-0.1, 0.0, -0.1};
     model.accessors.back().maxValues = {0.1, 2.0, 0.1};
     primitive.attributes["NORMAL"] = floats(box.attribute("normal")->array, TINYGLTF_TYPE_VEC3, 3);
-    primitive.attributes["JOINTS_0"] = accessor(joints.data(), joints.size(),
-                                                TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
-                                                joints.size() / 4, TINYGLTF_TYPE_VEC4);
+    primitive.attributes["JOINTS_0"] =
+        accessor(joints.data(), joints.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
+                 joints.size() / 4, TINYGLTF_TYPE_VEC4);
     primitive.attributes["WEIGHTS_0"] = floats(weights, TINYGLTF_TYPE_VEC4, 4);
     const auto& index = *box.index();
-    primitive.indices = accessor(index.data(), index.size() * 4,
-                                 TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, index.size(),
-                                 TINYGLTF_TYPE_SCALAR);
+    primitive.indices =
+        accessor(index.data(), index.size() * 4, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, index.size(),
+                 TINYGLTF_TYPE_SCALAR);
     primitive.mode = TINYGLTF_MODE_TRIANGLES;
     tinygltf::Mesh mesh;
     mesh.name = "BarMesh";
@@ -132,28 +119,18 @@ std::vector<std::uint8_t> makeSkinnedModel(const Faults& faults = {}) {
     };
     channel(2, "rotation", {0, 1}, rotation, TINYGLTF_TYPE_VEC4, 4, faults.interpolation);
     channel(1, "translation", {0, 0.5f}, {0, 0, 0, 0, 0, -3}, TINYGLTF_TYPE_VEC3, 3, "STEP");
-    channel(0, "scale", {0, 2},
-            {0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 2, 2, 2, 0, 0, 0}, TINYGLTF_TYPE_VEC3, 3,
-            "CUBICSPLINE");
+    channel(0, "scale", {0, 2}, {0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 2, 2, 2, 0, 0, 0},
+            TINYGLTF_TYPE_VEC3, 3, "CUBICSPLINE");
     model.animations.push_back(animation);
 
-    model.buffers.push_back(buffer);
-    tinygltf::Scene scene;
-    scene.nodes = {0};
-    model.scenes.push_back(scene);
-    model.defaultScene = 0;
-    model.asset.version = "2.0";
-    std::ostringstream out;
-    tinygltf::TinyGLTF writer;
-    writer.WriteGltfSceneToStream(&model, out, false, true);
-    const std::string bytes = out.str();
-    return {bytes.begin(), bytes.end()};
+    return glb.write({0});
 }
 
 int topVertex(const SkinnedMesh& mesh) {
     const BufferAttribute& positions = *mesh.geometry->attribute("position");
     for (int i = 0; i < positions.count(); ++i) {
-        if (positions.get(i, 1) > 1.5f && positions.get(i, 0) > 0.0f && positions.get(i, 2) > 0.0f) {
+        if (positions.get(i, 1) > 1.5f && positions.get(i, 0) > 0.0f &&
+            positions.get(i, 2) > 0.0f) {
             return i;
         }
     }
@@ -253,8 +230,8 @@ TEST(GLTFSkinTest, AnimatedNodesWithoutAUniqueNameGetOne) {
     mixer.clipAction(model->animations.front())->play();
     mixer.update(0.75);
     EXPECT_EQ(mixer.bindingCount(), 3);
-    const auto* stepped = PropertyBinding::findNode(*model->scene,
-                                                    PropertyBinding::parseTrackName(tracks[1].name).nodeName);
+    const auto* stepped = PropertyBinding::findNode(
+        *model->scene, PropertyBinding::parseTrackName(tracks[1].name).nodeName);
     ASSERT_NE(stepped, nullptr);
     EXPECT_FLOAT_EQ(stepped->position.z, -3.0f);
 }

@@ -1,3 +1,4 @@
+#include "expect_near.h"
 #include "scene3d/cameras/perspective_camera.h"
 #include "scene3d/geometries/box_geometry.h"
 #include "scene3d/lights/directional_light.h"
@@ -17,11 +18,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-void expectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing::expectNear;
 
 TEST(Object3DTest, WorldTransformsComposeThroughParents) {
     Scene scene;

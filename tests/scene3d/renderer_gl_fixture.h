@@ -4,6 +4,7 @@
 
 #include "scene3d/cameras/orthographic_camera.h"
 #include "scene3d/geometries/plane_geometry.h"
+#include "scene3d/lights/directional_light.h"
 #include "scene3d/materials/mesh_basic_material.h"
 #include "scene3d/materials/mesh_lambert_material.h"
 #include "scene3d/objects/mesh.h"
@@ -21,6 +22,20 @@
 namespace scene3d {
 
 constexpr int kSize = 64;
+
+// A white directional light at `position` casting shadows over a square
+// `halfExtent` either side of its target, out to 20 units.
+inline std::unique_ptr<DirectionalLight> shadowingLight(glm::vec3 position, float halfExtent) {
+    auto light = std::make_unique<DirectionalLight>(Color(0xFFFFFFu), 1.0f);
+    light->position = position;
+    light->castShadow = true;
+    light->shadow.mapSize = {512, 512};
+    light->shadow.camera.left = light->shadow.camera.bottom = -halfExtent;
+    light->shadow.camera.right = light->shadow.camera.top = halfExtent;
+    light->shadow.camera.far = 20.0f;
+    light->shadow.updateCamera();
+    return light;
+}
 
 inline std::shared_ptr<MeshBasicMaterial> basicColor(std::uint32_t hex) {
     auto material = std::make_shared<MeshBasicMaterial>();

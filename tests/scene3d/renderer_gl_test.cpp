@@ -190,14 +190,7 @@ TEST_P(ShadowTest, DirectionalShadowFallsOnlyWhenAllFlagsAgree) {
     box->position = {0.6f, 0.0f, 0.6f};
     box->castShadow = c.casts;
     scene.add(std::move(box));
-    auto light = std::make_unique<DirectionalLight>(Color(0xFFFFFFu), 1.0f);
-    light->position = {5, 0, 5};
-    light->castShadow = true;
-    light->shadow.mapSize = {512, 512};
-    light->shadow.camera.left = light->shadow.camera.bottom = -3.0f;
-    light->shadow.camera.right = light->shadow.camera.top = 3.0f;
-    light->shadow.camera.far = 20.0f;
-    light->shadow.updateCamera();
+    auto light = shadowingLight({5, 0, 5}, 3.0f);
     scene.add(std::move(light));
     const int lit = static_cast<int>(std::lround(Color::linearToSrgb(std::sqrt(0.5f)) * 255.0f));
     const glm::ivec4 center = renderCenter();
@@ -230,13 +223,7 @@ TEST_F(RendererGlTest, ShadowMapIsDrawnAgainOnlyWhenWhatItShowsChanges) {
     box->position = {0.6f, 0.0f, 0.6f};
     box->castShadow = true;
     Mesh* caster = scene.add(std::move(box));
-    auto light = std::make_unique<DirectionalLight>(Color(0xFFFFFFu), 1.0f);
-    light->position = {5, 0, 5};
-    light->castShadow = true;
-    light->shadow.camera.left = light->shadow.camera.bottom = -3.0f;
-    light->shadow.camera.right = light->shadow.camera.top = 3.0f;
-    light->shadow.camera.far = 20.0f;
-    light->shadow.updateCamera();
+    auto light = shadowingLight({5, 0, 5}, 3.0f);
     DirectionalLight* sun = scene.add(std::move(light));
     auto updatesAfterAFrame = [&] {
         _renderer->render(scene, camera);
@@ -265,6 +252,35 @@ TEST_F(RendererGlTest, ShadowMapIsDrawnAgainOnlyWhenWhatItShowsChanges) {
     _renderer->shadowMap.needsUpdate = true;
     EXPECT_EQ(updatesAfterAFrame(), 1) << "asked for once";
     EXPECT_EQ(updatesAfterAFrame(), 0);
+}
+
+TEST_F(RendererGlTest, RenderScaleDrawsSmallerAndStretchesOverTheOutput) {
+    addPlane(basicColor(0x2080F0u), 0.0f, 1.0f);
+    auto line = std::make_shared<BufferGeometry>();
+    line->setAttribute("position", BufferAttribute({-1.0f, 0.7f, 0.5f, 1.0f, 0.7f, 0.5f}, 3));
+    auto white = std::make_shared<LineBasicMaterial>();
+    scene.add(std::make_unique<LineSegments>(line, white));
+    _renderer->render(scene, camera);
+    const auto full = frame();
+    _renderer->setRenderScale(0.5f);
+    EXPECT_FLOAT_EQ(_renderer->renderScale(), 0.5f);
+    _renderer->render(scene, camera);
+    const auto half = frame();
+    EXPECT_EQ(_renderer->drawingBufferWidth(), kSize) << "the output keeps its size";
+    EXPECT_THAT(pixel(half, kSize / 2, kSize / 2), NearColor(pixel(full, kSize / 2, kSize / 2), 1))
+        << "flat colours come through";
+    EXPECT_THAT(pixel(half, 2, 2), NearColor(glm::ivec4(0, 0, 0, 255), 1)) << "cleared around it";
+    // A one-pixel line drawn at half size is stretched over two rows.
+    int fullRows = 0, halfRows = 0;
+    for (int y = 5; y < 15; ++y) {
+        fullRows += pixel(full, 40, y).r > 60 ? 1 : 0;
+        halfRows += pixel(half, 40, y).r > 60 ? 1 : 0;
+    }
+    EXPECT_EQ(fullRows, 1);
+    EXPECT_GE(halfRows, 2);
+    _renderer->setRenderScale(1.0f);
+    _renderer->render(scene, camera);
+    EXPECT_EQ(frame(), full) << "back at full size, the same frame";
 }
 
 std::shared_ptr<MeshBasicMaterial> basic(std::uint32_t hex) {

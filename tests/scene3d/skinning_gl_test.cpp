@@ -114,14 +114,7 @@ TEST_F(SkinningGlTest, SkinnedMeshCastsItsPosedShadow) {
     Bone* tip = figure.tip;
     scene.add(std::move(figure.root));
     // From the upper right at 45 degrees in x: a shadow one unit deep lands one unit to the left.
-    auto light = std::make_unique<DirectionalLight>(Color(0xFFFFFFu), 1.0f);
-    light->position = {5, 0, 5};
-    light->castShadow = true;
-    light->shadow.mapSize = {512, 512};
-    light->shadow.camera.left = light->shadow.camera.bottom = -4.0f;
-    light->shadow.camera.right = light->shadow.camera.top = 4.0f;
-    light->shadow.camera.far = 20.0f;
-    light->shadow.updateCamera();
+    auto light = shadowingLight({5, 0, 5}, 4.0f);
     scene.add(std::move(light));
     _renderer->render(scene, camera);
     const auto pixels = frame();

@@ -1,3 +1,4 @@
+#include "expect_near.h"
 #include "skinned_fixture.h"
 
 #include "scene3d/animation/animation_clip.h"
@@ -17,11 +18,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-void expectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing::expectNear;
 
 // Index of the first vertex of the bar at (x, y, z).
 int vertexAt(const SkinnedMesh& mesh, glm::vec3 p) {
@@ -94,8 +91,8 @@ TEST(SkinningTest, CloneBindsToItsOwnBonesAndAnimatesApart) {
     const glm::quat bent = glm::angleAxis(-kPi / 2, glm::vec3(0, 0, 1));
     auto clip = std::make_shared<AnimationClip>(
         "bend", 1.0f,
-        std::vector<KeyframeTrack>{QuaternionKeyframeTrack("Tip.quaternion", {0, 1},
-                                                           {0, 0, 0, 1, bent.x, bent.y, bent.z, bent.w})});
+        std::vector<KeyframeTrack>{QuaternionKeyframeTrack(
+            "Tip.quaternion", {0, 1}, {0, 0, 0, 1, bent.x, bent.y, bent.z, bent.w})});
     AnimationMixer mixer(*copy);
     mixer.clipAction(clip)->play();
     mixer.update(1.0 - 1e-6);

@@ -10,8 +10,8 @@ class QuaternionKeyframeTrack final : public KeyframeTrack {
 public:
     QuaternionKeyframeTrack(std::string name, std::vector<float> times, std::vector<float> values,
                             Interpolation interpolation = Interpolation::Linear)
-        : KeyframeTrack(TrackKind::Quaternion, std::move(name), std::move(times),
-                        std::move(values), interpolation) {}
+        : KeyframeTrack(TrackKind::Quaternion, std::move(name), std::move(times), std::move(values),
+                        interpolation) {}
 };
 
 } // namespace scene3d

@@ -18,13 +18,6 @@ namespace {
 constexpr int kSmallestFace = 4;
 constexpr int kSamples = 128;
 
-const char* kFullScreenVertex = R"(#version 300 es
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 // The direction of a texel of cube face `face`, GL's face layout: window x
 // and y of the face are the face's s and t.
 const char* kCubeDirection = R"(
@@ -108,7 +101,7 @@ void main() {
 
 std::unique_ptr<Program> passProgram(const char* fragment, const char* sampler) {
     ShaderSource source;
-    source.vertex = kFullScreenVertex;
+    source.vertex = RenderContext::fullScreenVertexShader();
     source.fragment =
         std::string("#version 300 es\nprecision highp float;\nprecision highp int;\n") +
         kCubeDirection + fragment;
@@ -129,24 +122,45 @@ std::array<glm::vec3, 9> irradianceFrom(const std::vector<std::vector<float>>& f
         const std::vector<float>& texels = faces[static_cast<std::size_t>(face)];
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                const float s = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
-                const float t = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+                const float s =
+                    (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+                const float t =
+                    (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
                 glm::vec3 d;
                 switch (face) {
-                case 0: d = {1.0f, -t, -s}; break;
-                case 1: d = {-1.0f, -t, s}; break;
-                case 2: d = {s, 1.0f, t}; break;
-                case 3: d = {s, -1.0f, -t}; break;
-                case 4: d = {s, -t, 1.0f}; break;
-                default: d = {-s, -t, -1.0f}; break;
+                case 0:
+                    d = {1.0f, -t, -s};
+                    break;
+                case 1:
+                    d = {-1.0f, -t, s};
+                    break;
+                case 2:
+                    d = {s, 1.0f, t};
+                    break;
+                case 3:
+                    d = {s, -1.0f, -t};
+                    break;
+                case 4:
+                    d = {s, -t, 1.0f};
+                    break;
+                default:
+                    d = {-s, -t, -1.0f};
+                    break;
                 }
                 const float lengthSquared = glm::dot(d, d);
                 const float weight = 1.0f / (lengthSquared * std::sqrt(lengthSquared));
                 d = glm::normalize(d);
                 const float* texel = texels.data() + (static_cast<std::size_t>(y) * size + x) * 4;
                 const glm::vec3 radiance = glm::vec3(texel[0], texel[1], texel[2]) * weight;
-                const float basis[9] = {1.0f, d.y, d.z, d.x, d.x * d.y, d.y * d.z,
-                                        3.0f * d.z * d.z - 1.0f, d.x * d.z, d.x * d.x - d.y * d.y};
+                const float basis[9] = {1.0f,
+                                        d.y,
+                                        d.z,
+                                        d.x,
+                                        d.x * d.y,
+                                        d.y * d.z,
+                                        3.0f * d.z * d.z - 1.0f,
+                                        d.x * d.z,
+                                        d.x * d.x - d.y * d.y};
                 const float constants[9] = {0.282095f, 0.488603f, 0.488603f, 0.488603f, 1.092548f,
                                             1.092548f, 0.315392f, 1.092548f, 0.546274f};
                 for (int i = 0; i < 9; ++i) {
@@ -160,8 +174,8 @@ std::array<glm::vec3, 9> irradianceFrom(const std::vector<std::vector<float>>& f
     // and the basis constant once more for the evaluation.
     constexpr float pi = std::numbers::pi_v<float>;
     const float toSphere = static_cast<float>(4.0 * std::numbers::pi / totalWeight);
-    const float lobe[9] = {pi, 2 * pi / 3, 2 * pi / 3, 2 * pi / 3, pi / 4,
-                           pi / 4, pi / 4, pi / 4, pi / 4};
+    const float lobe[9] = {pi,     2 * pi / 3, 2 * pi / 3, 2 * pi / 3, pi / 4,
+                           pi / 4, pi / 4,     pi / 4,     pi / 4};
     const float constants[9] = {0.282095f, 0.488603f, 0.488603f, 0.488603f, 1.092548f,
                                 1.092548f, 0.315392f, 1.092548f, 0.546274f};
     for (int i = 0; i < 9; ++i) {
@@ -204,24 +218,8 @@ void EnvironmentMaps::bindFace(RenderContext& context, Capture& capture, int fac
                                capture.cube.get(), 0);
 }
 
-void EnvironmentMaps::drawFullScreen(RenderContext& context) {
-    GlState& state = context.state;
-    if (!_emptyVertexArray) {
-        _emptyVertexArray = VertexArray(genVertexArray());
-    }
-    state.setEnabled(GL_DEPTH_TEST, false);
-    state.setEnabled(GL_CULL_FACE, false);
-    state.setEnabled(GL_SCISSOR_TEST, false);
-    state.blending(0);
-    state.colorMask(true);
-    state.polygonOffset(false, 0, 0);
-    state.bindVertexArray(_emptyVertexArray.get());
-    api().DrawArrays(GL_TRIANGLES, 0, 3);
-}
-
 void EnvironmentMaps::drawEquirectangular(RenderContext& context,
-                                          const std::shared_ptr<Texture>& image,
-                                          Capture& capture) {
+                                          const std::shared_ptr<Texture>& image, Capture& capture) {
     if (!_equirectangular) {
         _equirectangular = passProgram(kEquirectangularFragment, "equirectangular");
     }
@@ -233,7 +231,7 @@ void EnvironmentMaps::drawEquirectangular(RenderContext& context,
         bindFace(context, capture, face);
         state.viewport(0, 0, capture.size, capture.size);
         _equirectangular->set("face", face);
-        drawFullScreen(context);
+        context.drawFullScreen();
     }
 }
 
@@ -264,7 +262,8 @@ EnvironmentMaps::Map EnvironmentMaps::build(RenderContext& context, Capture& cap
     state.bindFramebuffer(GL_FRAMEBUFFER, target.get());
     for (int level = 0; level < levels; ++level) {
         const int faceSize = std::max(1, capture.size >> level);
-        _prefilter->set("roughness", static_cast<float>(level) / static_cast<float>(std::max(1, map.maxMip)));
+        _prefilter->set("roughness",
+                        static_cast<float>(level) / static_cast<float>(std::max(1, map.maxMip)));
         _prefilter->set("faceSize", static_cast<float>(faceSize));
         state.viewport(0, 0, faceSize, faceSize);
         for (int face = 0; face < 6; ++face) {
@@ -272,7 +271,7 @@ EnvironmentMaps::Map EnvironmentMaps::build(RenderContext& context, Capture& cap
                                    static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face),
                                    map.cube.get(), level);
             _prefilter->set("face", face);
-            drawFullScreen(context);
+            context.drawFullScreen();
         }
     }
 
@@ -305,7 +304,7 @@ std::shared_ptr<Texture> EnvironmentMaps::prefilter(RenderContext& context, Capt
 }
 
 EnvironmentMaps::Map EnvironmentMaps::fromImage(RenderContext& context,
-                                               const std::shared_ptr<Texture>& image) {
+                                                const std::shared_ptr<Texture>& image) {
     Map map;
     try {
         int size = static_cast<int>(
@@ -321,8 +320,9 @@ EnvironmentMaps::Map EnvironmentMaps::fromImage(RenderContext& context,
     return map;
 }
 
-std::shared_ptr<Texture> EnvironmentMaps::fromEquirectangular(RenderContext& context,
-                                                             const std::shared_ptr<Texture>& image) {
+std::shared_ptr<Texture>
+EnvironmentMaps::fromEquirectangular(RenderContext& context,
+                                     const std::shared_ptr<Texture>& image) {
     if (!isEquirectangularImage(image)) {
         return nullptr;
     }

@@ -31,7 +31,8 @@ public:
         TextureName cube;
         int size = 0;
         int maxMip = 0;
-        // E(n) = sum of these times 1, y, z, x, xy, yz, 3z^2 - 1, xz, x^2 - y^2 of the world normal.
+        // E(n) = sum of these times 1, y, z, x, xy, yz, 3z^2 - 1, xz, x^2 - y^2 of the world
+        // normal.
         std::array<glm::vec3, 9> irradiance{};
     };
 
@@ -72,12 +73,10 @@ private:
     Map build(RenderContext& context, Capture& capture);
     void drawEquirectangular(RenderContext& context, const std::shared_ptr<Texture>& image,
                              Capture& capture);
-    void drawFullScreen(RenderContext& context);
 
     std::unordered_map<std::uint64_t, Map> _maps;
     std::unique_ptr<Program> _prefilter;
     std::unique_ptr<Program> _equirectangular;
-    VertexArray _emptyVertexArray;
 };
 
 } // namespace scene3d::gl

@@ -43,6 +43,7 @@ std::string ProgramParameters::key() const {
     add(static_cast<int>(kind));
     add(skinning);
     add(envMap);
+    add(envMapPerVertex);
     add(map);
     add(alphaMap);
     add(emissiveMap);

@@ -45,9 +45,10 @@ constexpr int kMaxShadows = kEnvMapUnit - kFirstShadowUnit;
 
 // What decides a program's source: material kind, maps, lights, fog, output.
 struct ProgramParameters {
-    enum class Kind { Basic, Lambert, Phong, Standard, Points, Line, Depth };
+    enum class Kind { Basic, Lambert, Phong, Standard, Points, Line, Depth, DepthPrepass };
     bool skinning = false;
     bool envMap = false;
+    bool envMapPerVertex = false; // a rough dielectric's image-based light, per vertex
     Kind kind = Kind::Basic;
     bool map = false, alphaMap = false, emissiveMap = false, normalMap = false,
          metalnessRoughnessMap = false, aoMap = false;

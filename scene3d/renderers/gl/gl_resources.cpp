@@ -217,8 +217,8 @@ GLuint Resources::texture(const std::shared_ptr<Texture>& texture) {
                                texture->minFilter != TextureFilter::NearestMipmapNearest);
     const TextureFormats formats = textureFormats(*texture, linearFilter);
     g.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    g.TexImage2D(GL_TEXTURE_2D, 0, formats.internal, width, height, 0, formats.format,
-                 formats.type, pixels);
+    g.TexImage2D(GL_TEXTURE_2D, 0, formats.internal, width, height, 0, formats.format, formats.type,
+                 pixels);
     // Mipmaps are made for byte images only: float ones need not be renderable.
     const bool mipmaps = texture->generateMipmaps && usesMipmaps(texture->minFilter) &&
                          texture->type() == TextureDataType::UnsignedByte;

@@ -94,6 +94,16 @@ void describeMaterial(const Material& material, const BufferGeometry& geometry,
     p.opaque = !material.transparent && material.blending == Blending::Normal;
 }
 
+bool imageLightPerVertex(const Material& material) {
+    if (material.type() != MaterialType::MeshStandard) {
+        return false;
+    }
+    const auto& m = as<MeshStandardMaterial>(material);
+    return !m.normalMap && !m.metalnessRoughnessMap && !m.flatShading && m.side != Side::Double &&
+           m.roughness >= kPerVertexImageLightRoughness &&
+           m.metalness <= kPerVertexImageLightMetalness;
+}
+
 void applyMaterial(Program& p, const Material& material, float pixelRatio, const BindMap& bindMap) {
     p.set("opacity", material.opacity);
     p.set("alphaTest", material.alphaTest);

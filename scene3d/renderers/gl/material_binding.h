@@ -17,6 +17,14 @@ namespace scene3d::gl {
 void describeMaterial(const Material& material, const BufferGeometry& geometry,
                       ProgramParameters& p);
 
+// Rough dielectrics without maps that vary the surface get their image-based
+// light per vertex: their reflection of the environment is nearly as blurred
+// as its irradiance, and at 4 % of the light the difference stays within 3
+// of 255 levels even in a harsh environment (see the GL test).
+constexpr float kPerVertexImageLightRoughness = 0.7f;
+constexpr float kPerVertexImageLightMetalness = 0.1f;
+bool imageLightPerVertex(const Material& material);
+
 using BindMap = std::function<void(int unit, const std::shared_ptr<Texture>& texture)>;
 
 // Sets the material's uniforms on `p` and binds its maps to their fixed units

@@ -48,6 +48,31 @@ void RenderContext::drawElements(const Drawable& object, GLenum mode, int start,
         info.lines += count;
 }
 
+void RenderContext::drawFullScreen() {
+    if (!_emptyVertexArray) {
+        _emptyVertexArray = VertexArray(genVertexArray());
+    }
+    state.setEnabled(GL_DEPTH_TEST, false);
+    state.setEnabled(GL_CULL_FACE, false);
+    state.setEnabled(GL_SCISSOR_TEST, false);
+    state.blending(0);
+    state.colorMask(true);
+    state.polygonOffset(false, 0, 0);
+    state.bindVertexArray(_emptyVertexArray.get());
+    api().DrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+const char* RenderContext::fullScreenVertexShader() {
+    return R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
 bool usesSkinning(const Drawable& object) {
     if (object.type() != ObjectType::SkinnedMesh) {
         return false;

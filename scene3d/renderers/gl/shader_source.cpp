@@ -29,7 +29,48 @@ mat4 skinMatrix() {
 #endif
 )";
 
+// Image-based light, shared by both stages: the environment's irradiance and
+// the split-sum environment BRDF.
+const char* kEnvironmentChunk = R"(
+#if defined(USE_ENVMAP) || defined(ENVMAP_VERTEX)
+uniform float envMapIntensity;
+uniform mat3 viewToWorld;
+// Irradiance as nine spherical-harmonic coefficients, basis constants and the
+// cosine lobe folded in: E(n) is a polynomial in the world normal.
+uniform vec3 envMapIrradiance[9];
+vec3 irradianceAt(vec3 n) {
+    return envMapIrradiance[0] + envMapIrradiance[1] * n.y + envMapIrradiance[2] * n.z +
+           envMapIrradiance[3] * n.x + envMapIrradiance[4] * (n.x * n.y) +
+           envMapIrradiance[5] * (n.y * n.z) + envMapIrradiance[6] * (3.0 * n.z * n.z - 1.0) +
+           envMapIrradiance[7] * (n.x * n.z) + envMapIrradiance[8] * (n.x * n.x - n.y * n.y);
+}
+// What the specular lobe takes of the radiance (single scattering, Karis' fit
+// of the split sum) and of the irradiance (multiple scattering), and the
+// weight left for the diffuse colour.
+void environmentLight(vec3 N, vec3 V, vec3 specularColor, float roughness, vec3 radiance,
+                      vec3 irradiance, out vec3 diffuseWeight, out vec3 specular) {
+    float dotNV = clamp(dot(N, V), 0.0, 1.0);
+    const vec4 c0 = vec4(-1.0, -0.0275, -0.572, 0.022);
+    const vec4 c1 = vec4(1.0, 0.0425, 1.04, -0.04);
+    vec4 r = roughness * c0 + c1;
+    float a004 = min(r.x * r.x, exp2(-9.28 * dotNV)) * r.x + r.y;
+    vec2 fab = vec2(-1.04, 1.04) * a004 + r.zw;
+    vec3 FssEss = specularColor * fab.x + fab.y;
+    float Ems = 1.0 - (fab.x + fab.y);
+    vec3 Favg = specularColor + (1.0 - specularColor) * 0.047619;
+    vec3 Fms = FssEss * Favg / (1.0 - Ems * Favg);
+    vec3 cosineIrradiance = irradiance * 0.3183098861837907;
+    vec3 scattering = FssEss + Fms * Ems;
+    specular = radiance * FssEss + Fms * Ems * cosineIrradiance;
+    diffuseWeight = (1.0 - max(max(scattering.r, scattering.g), scattering.b)) * cosineIrradiance;
+}
+#endif
+)";
+
 const char* kVertexBody = R"(
+// The depth pre-pass computes gl_Position by the same expression: invariance
+// makes the two agree to the bit, so the colour pass's depth test passes.
+invariant gl_Position;
 in vec3 position;
 #ifdef USE_NORMAL
 in vec3 normal;
@@ -60,6 +101,15 @@ uniform mat4 directionalShadowMatrix[NUM_DIR_SHADOWS];
 uniform float directionalShadowNormalBias[NUM_DIR_SHADOWS];
 out vec4 vDirectionalShadowCoord[NUM_DIR_SHADOWS];
 #endif
+#ifdef ENVMAP_VERTEX
+// A rough dielectric's image-based light changes slowly over the surface:
+// it is found per vertex, its reflection taken from the irradiance.
+uniform vec3 diffuse;
+uniform float roughness;
+uniform float metalness;
+out vec3 vIblDiffuse;
+out vec3 vIblSpecular;
+#endif
 void main() {
     vec3 transformed = position;
 #ifdef USE_NORMAL
@@ -80,6 +130,17 @@ void main() {
     transformedNormal = -transformedNormal;
 #endif
     vNormal = normalize(transformedNormal);
+#ifdef ENVMAP_VERTEX
+    {
+        vec3 N = vNormal;
+        vec3 V = normalize(-mvPosition.xyz);
+        float rough = clamp(roughness, 0.0525, 1.0);
+        vec3 R = normalize(mix(reflect(-V, N), N, rough * rough));
+        vec3 radiance = irradianceAt(viewToWorld * R) * (0.3183098861837907 * envMapIntensity);
+        environmentLight(N, V, mix(vec3(0.04), diffuse, metalness), rough, radiance,
+                         irradianceAt(viewToWorld * N) * envMapIntensity, vIblDiffuse, vIblSpecular);
+    }
+#endif
 #endif
 #if defined(USE_UV) && !defined(IS_POINTS)
     vUv = (uvTransform * vec3(uv, 1.0)).xy;
@@ -102,6 +163,22 @@ void main() {
     gl_PointSize *= pointScale / -mvPosition.z;
 #endif
 #endif
+}
+)";
+
+const char* kDepthPrepassVertex = R"(
+invariant gl_Position;
+in vec3 position;
+uniform mat4 modelViewMatrix;
+uniform mat4 projectionMatrix;
+void main() {
+    vec3 transformed = position;
+#ifdef USE_SKINNING
+    mat4 skinned = skinMatrix();
+    transformed = (skinned * vec4(transformed, 1.0)).xyz;
+#endif
+    vec4 mvPosition = modelViewMatrix * vec4(transformed, 1.0);
+    gl_Position = projectionMatrix * mvPosition;
 }
 )";
 
@@ -148,18 +225,11 @@ uniform sampler2D map;
 #endif
 #ifdef USE_ENVMAP
 uniform samplerCube envMap;
-uniform float envMapIntensity;
 uniform float envMapMaxMip;
-uniform mat3 viewToWorld;
-// Irradiance as nine spherical-harmonic coefficients, basis constants and the
-// cosine lobe folded in: E(n) is a polynomial in the world normal.
-uniform vec3 envMapIrradiance[9];
-vec3 irradianceAt(vec3 n) {
-    return envMapIrradiance[0] + envMapIrradiance[1] * n.y + envMapIrradiance[2] * n.z +
-           envMapIrradiance[3] * n.x + envMapIrradiance[4] * (n.x * n.y) +
-           envMapIrradiance[5] * (n.y * n.z) + envMapIrradiance[6] * (3.0 * n.z * n.z - 1.0) +
-           envMapIrradiance[7] * (n.x * n.z) + envMapIrradiance[8] * (n.x * n.x - n.y * n.y);
-}
+#endif
+#ifdef ENVMAP_VERTEX
+in vec3 vIblDiffuse;
+in vec3 vIblSpecular;
 #endif
 #ifdef USE_ALPHAMAP
 uniform sampler2D alphaMap;
@@ -225,8 +295,12 @@ float distanceAttenuation(float lightDistance, float cutoffDistance, float decay
     return falloff;
 }
 
+// Schlick's fifth power as it is: four multiplications cost a software
+// rasteriser less than the usual exp2 fit of it.
 vec3 F_Schlick(vec3 f0, float f90, float dotVH) {
-    float fresnel = exp2((-5.55473 * dotVH - 6.98316) * dotVH);
+    float x = 1.0 - dotVH;
+    float x2 = x * x;
+    float fresnel = x2 * x2 * x;
     return f0 * (1.0 - fresnel) + f90 * fresnel;
 }
 
@@ -313,8 +387,14 @@ vec3 toneMap(vec3 color) {
     return saturate3(color);
 }
 
+// The sRGB curve from three square roots (within a quarter of an 8-bit step):
+// a software rasteriser has sqrt at hand, while pow costs a log and an exp per channel.
 vec3 linearToSrgb(vec3 c) {
-    return mix(pow(c, vec3(0.41666)) * 1.055 - vec3(0.055), c * 12.92, vec3(lessThanEqual(c, vec3(0.0031308))));
+    vec3 s1 = sqrt(c);
+    vec3 s2 = sqrt(s1);
+    vec3 s3 = sqrt(s2);
+    vec3 curve = 0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c;
+    return mix(curve, c * 12.92, vec3(lessThanEqual(c, vec3(0.0031308))));
 }
 )";
 
@@ -393,27 +473,19 @@ const char* kFragmentMainEnd = R"(
     vec3 indirectSpecular = vec3(0.0);
 #ifdef USE_ENVMAP
     {
-        // Image-based light: the prefiltered radiance along the reflection, weighted by
-        // the split-sum environment BRDF with its multiple-scattering part.
-        vec3 iblIrradiance = irradianceAt(viewToWorld * N) * envMapIntensity;
-        vec3 R = reflect(-V, N);
-        R = normalize(mix(R, N, s.roughness * s.roughness));
+        // Image-based light: the prefiltered radiance along the reflection.
+        vec3 R = normalize(mix(reflect(-V, N), N, s.roughness * s.roughness));
         vec3 radiance = textureLod(envMap, viewToWorld * R, s.roughness * envMapMaxMip).rgb * envMapIntensity;
-        float dotNV = saturate(dot(N, V));
-        const vec4 c0 = vec4(-1.0, -0.0275, -0.572, 0.022);
-        const vec4 c1 = vec4(1.0, 0.0425, 1.04, -0.04);
-        vec4 r = s.roughness * c0 + c1;
-        float a004 = min(r.x * r.x, exp2(-9.28 * dotNV)) * r.x + r.y;
-        vec2 fab = vec2(-1.04, 1.04) * a004 + r.zw;
-        vec3 FssEss = s.specularColor * fab.x + fab.y;
-        float Ems = 1.0 - (fab.x + fab.y);
-        vec3 Favg = s.specularColor + (1.0 - s.specularColor) * 0.047619;
-        vec3 Fms = FssEss * Favg / (1.0 - Ems * Favg);
-        vec3 cosineIrradiance = iblIrradiance * RECIPROCAL_PI;
-        vec3 scattering = FssEss + Fms * Ems;
-        indirectSpecular += radiance * FssEss + Fms * Ems * cosineIrradiance;
-        indirectDiffuse += s.diffuseColor * (1.0 - max(max(scattering.r, scattering.g), scattering.b)) * cosineIrradiance;
+        vec3 diffuseWeight, specular;
+        environmentLight(N, V, s.specularColor, s.roughness, radiance,
+                         irradianceAt(viewToWorld * N) * envMapIntensity, diffuseWeight, specular);
+        indirectDiffuse += s.diffuseColor * diffuseWeight;
+        indirectSpecular += specular;
     }
+#endif
+#ifdef ENVMAP_VERTEX
+    indirectDiffuse += s.diffuseColor * vIblDiffuse;
+    indirectSpecular += vIblSpecular;
 #endif
 #ifdef USE_AOMAP
     float occlusion = (texture(aoMap, vUv).r - 1.0) * aoMapIntensity + 1.0;
@@ -529,8 +601,9 @@ ShaderSource buildShaderSource(const ProgramParameters& p) {
         define("USE_SKINNING");
         out.samplers.emplace_back("boneTexture", kBoneTextureUnit);
     }
-    if (p.kind == Kind::Depth) {
-        out.vertex = version + defines + kSkinningChunk + kDepthVertex;
+    if (p.kind == Kind::Depth || p.kind == Kind::DepthPrepass) {
+        out.vertex = version + defines + kSkinningChunk +
+                     (p.kind == Kind::Depth ? kDepthVertex : kDepthPrepassVertex);
         out.fragment = version + "void main() {}\n";
         return out;
     }
@@ -561,7 +634,7 @@ ShaderSource buildShaderSource(const ProgramParameters& p) {
     if (p.aoMap)
         define("USE_AOMAP");
     if (p.envMap && p.kind == Kind::Standard)
-        define("USE_ENVMAP");
+        define(p.envMapPerVertex ? "ENVMAP_VERTEX" : "USE_ENVMAP");
     if (p.vertexColors > 0)
         define("USE_COLOR");
     if (p.flatShading)
@@ -589,9 +662,9 @@ ShaderSource buildShaderSource(const ProgramParameters& p) {
     define("NUM_DIR_SHADOWS", std::to_string(p.lit() ? p.numDirectionalShadows : 0));
     define("SHADOW_TYPE", std::to_string(p.shadowType));
 
-    out.vertex = version + defines + kSkinningChunk + kVertexBody;
+    out.vertex = version + defines + kSkinningChunk + kEnvironmentChunk + kVertexBody;
     std::string fragment = version + "precision highp sampler2DShadow;\n" + defines +
-                           kFragmentHead + kFragmentMainStart;
+                           kFragmentHead + kEnvironmentChunk + kFragmentMainStart;
     if (p.lit()) {
         fragment += lightLoops(p);
     }
