@@ -4,11 +4,15 @@
 #include "app/platform/errors.h"
 
 #include "scene3d/cameras/perspective_camera.h"
+#include "scene3d/extras/pmrem_generator.h"
+#include "scene3d/geometries/sphere_geometry.h"
 #include "scene3d/lights/ambient_light.h"
 #include "scene3d/lights/directional_light.h"
 #include "scene3d/lights/hemisphere_light.h"
 #include "scene3d/lights/point_light.h"
 #include "scene3d/loaders/gltf_loader.h"
+#include "scene3d/materials/mesh_basic_material.h"
+#include "scene3d/objects/mesh.h"
 #include "scene3d/renderers/web_gl_renderer.h"
 #include "scene3d/scenes/scene.h"
 
@@ -89,8 +93,35 @@ void CoinRoomScene::configureRenderer(WebGLRenderer& renderer) {
 }
 
 void CoinRoomScene::applyCoinRoomEnvironment(WebGLRenderer& renderer) {
-    // Waits for prefiltered environments in the renderer (see the doc comment).
-    (void)renderer;
+    // Four glowing orbs inside a dark shell, prefiltered once: what the coin's
+    // metal reflects. Without half floats the room keeps its direct lights only.
+    scene3d::Scene environment;
+    auto shell = std::make_shared<scene3d::MeshBasicMaterial>();
+    shell->color = scene3d::Color(0x141B29u);
+    shell->side = scene3d::Side::Back;
+    environment.add(std::make_unique<scene3d::Mesh>(
+        std::make_shared<scene3d::SphereGeometry>(10.0f, 16, 12), shell));
+    struct Orb {
+        scene3d::Color color;
+        glm::vec3 position;
+    };
+    for (const Orb& orb : {Orb{scene3d::Color::linear(2.6f, 2.3f, 1.9f), {-3.0f, 6.5f, 4.8f}},
+                           Orb{scene3d::Color::linear(0.45f, 1.5f, 1.35f), {6.0f, 3.4f, 1.2f}},
+                           Orb{scene3d::Color::linear(1.7f, 0.85f, 2.1f), {-4.6f, 2.3f, -5.2f}},
+                           Orb{scene3d::Color::linear(0.35f, 0.28f, 0.22f), {0.0f, -8.5f, 0.0f}}}) {
+        auto glow = std::make_shared<scene3d::MeshBasicMaterial>();
+        glow->color = orb.color;
+        auto mesh = std::make_unique<scene3d::Mesh>(
+            std::make_shared<scene3d::SphereGeometry>(1.6f, 12, 8), glow);
+        mesh->position = orb.position;
+        environment.add(std::move(mesh));
+    }
+    std::shared_ptr<scene3d::Texture> map = scene3d::PMREMGenerator(renderer).fromScene(environment);
+    if (map == nullptr) {
+        return;
+    }
+    _scene->environment = std::move(map);
+    _scene->environmentIntensity = 0.5f;
 }
 
 } // namespace velmora

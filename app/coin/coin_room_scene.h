@@ -52,9 +52,8 @@ public:
     static void configureRenderer(scene3d::WebGLRenderer& renderer);
 
     // The room's image-based light: the prefiltered glow-orb environment at
-    // intensity 0.5. The renderer has no environment maps yet, so this keeps
-    // the room lit by its direct lights alone; the lead connects it when the
-    // renderer offers prefiltered environments. Never throws.
+    // intensity 0.5. A renderer that cannot prefilter leaves the room lit by
+    // its direct lights alone. Never throws.
     void applyCoinRoomEnvironment(scene3d::WebGLRenderer& renderer);
 
 private:
