@@ -21,6 +21,32 @@ if not os.environ.get("DISPLAY") or not os.environ.get("DBUS_SESSION_BUS_ADDRESS
     print("no display or session bus: skipped")
     sys.exit(77)
 
+
+def start_accessibility_bus():
+    """Starts the AT-SPI bus and pins its address for this test and Velmora.
+
+    Without the pin, each side may pick the bus from the X root window's
+    AT_SPI_BUS property, which a bus from an earlier run on the same display
+    can leave behind, so the two would never meet.
+    """
+    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    end = time.time() + 30
+    while time.time() < end:
+        reply = subprocess.run(["dbus-send", "--session", "--print-reply=literal",
+                                "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                               capture_output=True, text=True)
+        address = reply.stdout.strip()
+        if reply.returncode == 0 and address:
+            os.environ["AT_SPI_BUS_ADDRESS"] = address
+            return launcher
+        time.sleep(0.2)
+    launcher.terminate()
+    raise RuntimeError("the accessibility bus did not start")
+
+
+BUS = start_accessibility_bus()
+
 import gi  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
@@ -66,7 +92,7 @@ class Velmora:
                    QT_ACCESSIBILITY="1", QT_QPA_PLATFORM="xcb")
         self.process = subprocess.Popen([executable], env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        self.app = wait_for(self._find_app, timeout=30)
+        self.app = wait_for(self._find_app, timeout=60)
         if self.app is None:
             self.stop()
             raise RuntimeError("Velmora did not appear on the accessibility bus")
@@ -159,9 +185,7 @@ class Alerts:
 class AccessibilityTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
+        cls.bus = BUS
         cls.velmora = Velmora(VELMORA)
         cls.velmora.wait_shown("Coin Flip", "push button")
 

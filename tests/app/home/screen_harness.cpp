@@ -140,7 +140,19 @@ QRectF ScreenHarness::windowRect(const QQuickItem* item) {
 
 void ScreenHarness::click(QQuickItem* item) {
     ASSERT_NE(item, nullptr);
-    const QPointF centre = windowRect(item).center();
+    // A page still sliding in moves its buttons under the pointer; on a busy
+    // machine the push transition can outlast any fixed settle time.
+    QRectF last = windowRect(item);
+    int stillFrames = 0;
+    QElapsedTimer moving;
+    moving.start();
+    while (stillFrames < 3 && moving.elapsed() < 5000) {
+        QTest::qWait(20);
+        const QRectF now = windowRect(item);
+        stillFrames = now == last ? stillFrames + 1 : 0;
+        last = now;
+    }
+    const QPointF centre = last.center();
     QTest::mouseClick(_window.get(), Qt::LeftButton, {}, centre.toPoint());
     QTest::qWait(30);
 }

@@ -52,7 +52,7 @@ public:
 
     // Clicks the centre of an item in window coordinates.
     void click(QQuickItem* item);
-    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
+    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
     void settle(int ms = 350);
 
     // The item's rectangle in window coordinates.
