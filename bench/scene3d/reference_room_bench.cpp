@@ -258,7 +258,7 @@ void BM_EnvironmentPrefilter(benchmark::State& state) {
 }
 BENCHMARK(BM_EnvironmentPrefilter)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 
-// Two skinned figures walking (17 bones, about 5 000 vertices each): mixer
+// Two skinned figures walking (17 bones, 5 758 vertices each): mixer
 // update, skinning on the GPU, read back.
 void BM_SkinnedFigureFrameWithReadback(benchmark::State& state) {
     if (!context()) {
