@@ -29,6 +29,17 @@ double processCpuMs() {
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
+// Runs `frame` once per iteration and reports, beside the wall time, the CPU
+// time of all threads per frame ("cpu_ms").
+template <class Frame> void timeFrames(benchmark::State& state, Frame&& frame) {
+    const double cpuStart = processCpuMs();
+    for (auto _ : state) {
+        frame();
+    }
+    state.counters["cpu_ms"] =
+        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+}
+
 using namespace scene3d;
 
 constexpr int kWidth = 1280;
@@ -85,13 +96,10 @@ void BM_ReferenceRoomFrameWithReadback(benchmark::State& state) {
     }
     Room room;
     room.warmUp();
-    const double cpuStart = processCpuMs();
-    for (auto _ : state) {
+    timeFrames(state, [&] {
         room.frame();
         room.view.readback();
-    }
-    state.counters["cpu_ms"] =
-        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    });
     state.counters["draws"] = room.view.renderer.info().drawCalls;
 }
 BENCHMARK(BM_ReferenceRoomFrameWithReadback)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -103,13 +111,10 @@ void BM_ReferenceRoomFrameWithoutReadback(benchmark::State& state) {
     }
     Room room;
     room.warmUp();
-    const double cpuStart = processCpuMs();
-    for (auto _ : state) {
+    timeFrames(state, [&] {
         room.frame();
         room.view.surface->finish(); // waits for the frame without copying it out
-    }
-    state.counters["cpu_ms"] =
-        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    });
 }
 BENCHMARK(BM_ReferenceRoomFrameWithoutReadback)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -120,12 +125,7 @@ void BM_SurfaceReadback(benchmark::State& state) {
         return;
     }
     View view;
-    const double cpuStart = processCpuMs();
-    for (auto _ : state) {
-        view.readback();
-    }
-    state.counters["cpu_ms"] =
-        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    timeFrames(state, [&] { view.readback(); });
 }
 BENCHMARK(BM_SurfaceReadback)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -198,13 +198,10 @@ void BM_ReferenceRoomVariant(benchmark::State& state) {
     Room room(variant.environment);
     variant.change(room);
     room.warmUp();
-    const double cpuStart = processCpuMs();
-    for (auto _ : state) {
+    timeFrames(state, [&] {
         room.frame();
         room.view.readback();
-    }
-    state.counters["cpu_ms"] =
-        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    });
     state.SetLabel(variant.name);
 }
 BENCHMARK(BM_ReferenceRoomVariant)->DenseRange(0, 14)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -220,8 +217,7 @@ void BM_ReferenceRoomFrameAdaptiveScale(benchmark::State& state) {
     room.warmUp();
     AdaptiveRenderScale controller;
     double scaleSum = 0.0;
-    const double cpuStart = processCpuMs();
-    for (auto _ : state) {
+    timeFrames(state, [&] {
         const auto start = std::chrono::steady_clock::now();
         room.frame();
         room.view.readback();
@@ -230,9 +226,7 @@ void BM_ReferenceRoomFrameAdaptiveScale(benchmark::State& state) {
                 .count();
         room.view.renderer.setRenderScale(controller.update(ms));
         scaleSum += room.view.renderer.renderScale();
-    }
-    state.counters["cpu_ms"] =
-        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    });
     state.counters["scale"] = scaleSum / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ReferenceRoomFrameAdaptiveScale)->Unit(benchmark::kMillisecond)->MinTime(4.0);
@@ -247,18 +241,15 @@ void BM_EnvironmentPrefilter(benchmark::State& state) {
     std::unique_ptr<Scene> environment = bench::ReferenceRoom::environmentScene();
     PMREMGenerator generator(view.renderer);
     const int size = static_cast<int>(state.range(0));
-    const double cpuStart = processCpuMs();
-    for (auto _ : state) {
+    timeFrames(state, [&] {
         auto map = generator.fromScene(*environment, 0.1f, 100.0f, glm::vec3(0.0f), size);
         view.surface->finish();
         benchmark::DoNotOptimize(map.get());
-    }
-    state.counters["cpu_ms"] =
-        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    });
 }
 BENCHMARK(BM_EnvironmentPrefilter)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 
-// Two skinned figures walking (17 bones, about 5 000 vertices each): mixer
+// Two skinned figures walking (17 bones, 5 758 vertices each): mixer
 // update, skinning on the GPU, read back.
 void BM_SkinnedFigureFrameWithReadback(benchmark::State& state) {
     if (!context()) {
@@ -274,15 +265,12 @@ void BM_SkinnedFigureFrameWithReadback(benchmark::State& state) {
     second.update(0.6);
     view.renderer.render(stage.scene, *stage.camera);
     view.readback();
-    const double cpuStart = processCpuMs();
-    for (auto _ : state) {
+    timeFrames(state, [&] {
         first.update(1.0 / 60.0);
         second.update(1.0 / 60.0);
         view.renderer.render(stage.scene, *stage.camera);
         view.readback();
-    }
-    state.counters["cpu_ms"] =
-        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    });
     state.counters["triangles"] = view.renderer.info().triangles;
 }
 BENCHMARK(BM_SkinnedFigureFrameWithReadback)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -292,15 +280,12 @@ void BM_SkinnedFigureMixerUpdate(benchmark::State& state) {
     bench::SkinnedFigure figure;
     AnimationMixer mixer(*figure.root);
     mixer.clipAction(figure.walk)->play();
-    const double cpuStart = processCpuMs();
-    for (auto _ : state) {
+    timeFrames(state, [&] {
         mixer.update(1.0 / 60.0);
         figure.root->updateMatrixWorld();
         figure.mesh->skeleton->update();
         benchmark::DoNotOptimize(figure.mesh->skeleton->boneMatrices().data());
-    }
-    state.counters["cpu_ms"] =
-        (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    });
 }
 BENCHMARK(BM_SkinnedFigureMixerUpdate)->Unit(benchmark::kMicrosecond);
 

@@ -10,8 +10,8 @@
 
 namespace scene3d::bench {
 
-// A test figure about 1.8 tall standing on y = 0: one skinned mesh of about
-// 5 000 vertices on seventeen bones (hips, spine, chest, neck, head, arms,
+// A test figure about 1.8 tall standing on y = 0: one skinned mesh of 5 758
+// vertices and 8 488 triangles on seventeen bones (hips, spine, chest, neck, head, arms,
 // hands, legs and feet), with a walk clip of 1.2 s that turns the limbs
 // (linear rotations) and bobs the hips (cubic spline).
 struct SkinnedFigure {

@@ -70,10 +70,13 @@ GLenum drawMode(ObjectType type) {
     }
 }
 
-// Opaque triangles whose depth does not depend on their shading.
+// Opaque triangles whose depth does not depend on their shading. Skinned
+// meshes stay out: skinning them twice costs the vertex stage more than the
+// little overdraw of a body saves.
 bool takesDepthPrepass(const RenderItem& item) {
     const Material& m = *item.material;
-    return drawMode(item.object->type()) == GL_TRIANGLES && m.depthTest && m.depthWrite &&
+    return drawMode(item.object->type()) == GL_TRIANGLES &&
+           item.object->type() != ObjectType::SkinnedMesh && m.depthTest && m.depthWrite &&
            m.colorWrite && m.alphaTest <= 0.0f;
 }
 

@@ -110,6 +110,10 @@ uniform float metalness;
 out vec3 vIblDiffuse;
 out vec3 vIblSpecular;
 #endif
+#ifdef IRRADIANCE_VERTEX
+// Irradiance changes slowly with the normal (and not at all across a flat face).
+out vec3 vIblIrradiance;
+#endif
 void main() {
     vec3 transformed = position;
 #ifdef USE_NORMAL
@@ -140,6 +144,9 @@ void main() {
         environmentLight(N, V, mix(vec3(0.04), diffuse, metalness), rough, radiance,
                          irradianceAt(viewToWorld * N) * envMapIntensity, vIblDiffuse, vIblSpecular);
     }
+#endif
+#ifdef IRRADIANCE_VERTEX
+    vIblIrradiance = irradianceAt(viewToWorld * vNormal) * envMapIntensity;
 #endif
 #endif
 #if defined(USE_UV) && !defined(IS_POINTS)
@@ -230,6 +237,9 @@ uniform float envMapMaxMip;
 #ifdef ENVMAP_VERTEX
 in vec3 vIblDiffuse;
 in vec3 vIblSpecular;
+#endif
+#ifdef IRRADIANCE_VERTEX
+in vec3 vIblIrradiance;
 #endif
 #ifdef USE_ALPHAMAP
 uniform sampler2D alphaMap;
@@ -477,8 +487,13 @@ const char* kFragmentMainEnd = R"(
         vec3 R = normalize(mix(reflect(-V, N), N, s.roughness * s.roughness));
         vec3 radiance = textureLod(envMap, viewToWorld * R, s.roughness * envMapMaxMip).rgb * envMapIntensity;
         vec3 diffuseWeight, specular;
-        environmentLight(N, V, s.specularColor, s.roughness, radiance,
-                         irradianceAt(viewToWorld * N) * envMapIntensity, diffuseWeight, specular);
+#ifdef IRRADIANCE_VERTEX
+        vec3 iblIrradiance = vIblIrradiance;
+#else
+        vec3 iblIrradiance = irradianceAt(viewToWorld * N) * envMapIntensity;
+#endif
+        environmentLight(N, V, s.specularColor, s.roughness, radiance, iblIrradiance,
+                         diffuseWeight, specular);
         indirectDiffuse += s.diffuseColor * diffuseWeight;
         indirectSpecular += specular;
     }
@@ -635,6 +650,10 @@ ShaderSource buildShaderSource(const ProgramParameters& p) {
         define("USE_AOMAP");
     if (p.envMap && p.kind == Kind::Standard)
         define(p.envMapPerVertex ? "ENVMAP_VERTEX" : "USE_ENVMAP");
+    // Per-pixel image light with interpolated normals takes its irradiance per vertex.
+    if (p.envMap && p.kind == Kind::Standard && !p.envMapPerVertex && !p.normalMap &&
+        !p.flatShading && !p.doubleSided)
+        define("IRRADIANCE_VERTEX");
     if (p.vertexColors > 0)
         define("USE_COLOR");
     if (p.flatShading)
