@@ -23,29 +23,24 @@ if not os.environ.get("DISPLAY") or not os.environ.get("DBUS_SESSION_BUS_ADDRESS
 
 
 def start_accessibility_bus():
-    """Starts the AT-SPI bus and pins its address for this test and Velmora.
+    """Starts the one AT-SPI bus of this session through D-Bus activation.
 
-    Without the pin, each side may pick the bus from the X root window's
-    AT_SPI_BUS property, which a bus from an earlier run on the same display
-    can leave behind, so the two would never meet.
+    It must be up before pyatspi is imported, and no second launcher may be
+    started by hand: two launchers race for the bus name, and this test and
+    Velmora can end up on different buses.
     """
-    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     end = time.time() + 30
     while time.time() < end:
         reply = subprocess.run(["dbus-send", "--session", "--print-reply=literal",
                                 "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
                                capture_output=True, text=True)
-        address = reply.stdout.strip()
-        if reply.returncode == 0 and address:
-            os.environ["AT_SPI_BUS_ADDRESS"] = address
-            return launcher
+        if reply.returncode == 0 and reply.stdout.strip():
+            return
         time.sleep(0.2)
-    launcher.terminate()
     raise RuntimeError("the accessibility bus did not start")
 
 
-BUS = start_accessibility_bus()
+start_accessibility_bus()
 
 import gi  # noqa: E402
 
@@ -185,14 +180,12 @@ class Alerts:
 class AccessibilityTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.bus = BUS
         cls.velmora = Velmora(VELMORA)
         cls.velmora.wait_shown("Coin Flip", "push button")
 
     @classmethod
     def tearDownClass(cls):
         cls.velmora.stop()
-        cls.bus.terminate()
 
     def setUp(self):
         self.v = self.velmora
