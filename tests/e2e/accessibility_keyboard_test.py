@@ -6,31 +6,17 @@ the time wasters and the bracket.
 
 Usage: accessibility_keyboard_test.py <path to Velmora>
 """
-import sys
-import unittest
-
-from atspi_driver import Alerts, Keyboard, Velmora, wait_for
-
-VELMORA = sys.argv[1] if len(sys.argv) > 1 else ""
+from atspi_driver import Alerts, Keyboard, VelmoraTestCase, main, wait_for
 
 
-class KeyboardTest(unittest.TestCase):
+class KeyboardTest(VelmoraTestCase):
     @classmethod
     def setUpClass(cls):
-        cls.v = Velmora(VELMORA)
-        cls.v.wait_shown("Coin Flip", "push button")
+        super().setUpClass()
         cls.keys = Keyboard(cls.v)
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.v.stop()
-
     def tearDown(self):
-        for _ in range(4):
-            if self.v.shown("VELMORA", "page tab"):
-                return
-            self.keys.key("Escape")
-            wait_for(lambda: self.v.shown("VELMORA", "page tab"), timeout=3)
+        self.back_home(lambda: self.keys.key("Escape"))
 
     def test_history_opens_by_return_and_escape_returns_to_its_button(self):
         self.keys.tab_to("History")
@@ -119,4 +105,4 @@ class KeyboardTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "-v"])
+    main()

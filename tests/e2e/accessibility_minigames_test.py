@@ -5,35 +5,17 @@ through the accessibility tree of the real Velmora by press actions only.
 Usage: accessibility_minigames_test.py <path to Velmora>
 """
 import re
-import sys
-import unittest
 
-from atspi_driver import Velmora, showing, wait_for, walk
-
-VELMORA = sys.argv[1] if len(sys.argv) > 1 else ""
+from atspi_driver import VelmoraTestCase, main, showing, wait_for, walk
 
 HUB_TILES = ["Ostrelle, Choice-token puzzle", "Lucky Ladder, 3D dice race against Fate",
              "Quest Roll, Five-room dice quest", "Match Cache, Tiny memory match with choice tokens"]
 
 
-class MinigamesAccessibilityTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.v = Velmora(VELMORA)
-        cls.v.wait_shown("Coin Flip", "push button")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.v.stop()
-
+class MinigamesAccessibilityTest(VelmoraTestCase):
     def tearDown(self):
-        # Every test starts from home: press Back until the home cards show.
-        for _ in range(3):
-            if self.v.shown("Coin Flip", "push button"):
-                return
-            if self.v.shown("Back", "push button"):
-                self.v.press("Back")
-            wait_for(lambda: self.v.shown("Coin Flip", "push button"), timeout=3)
+        # Every test starts from home.
+        self.back_home(lambda: self.v.shown("Back", "push button") and self.v.press("Back"))
 
     def buttons(self, pattern):
         self.v.app.clearCache()
@@ -105,4 +87,4 @@ class MinigamesAccessibilityTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "-v"])
+    main()

@@ -12,6 +12,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 if not os.environ.get("DISPLAY") or not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
     print("no display or session bus: skipped")
@@ -119,8 +120,8 @@ class Velmora:
                 continue
         return None
 
-    def wait_shown(self, name, role=None):
-        node = wait_for(lambda: self.shown(name, role))
+    def wait_shown(self, name, role=None, timeout=TIMEOUT_S):
+        node = wait_for(lambda: self.shown(name, role), timeout=timeout)
         if node is None:
             raise AssertionError(f"no showing {role or 'node'} named {name!r}")
         return node
@@ -220,3 +221,29 @@ class Keyboard:
     def wait_focus(self, name):
         if wait_for(lambda: self.focused_name() == name or None) is None:
             raise AssertionError(f"the focus is on {self.focused_name()!r}, not {name!r}")
+
+
+class VelmoraTestCase(unittest.TestCase):
+    """One Velmora for the whole class (path in argv[1]), shown at home; `self.v` drives it."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.v = Velmora(sys.argv[1] if len(sys.argv) > 1 else "")
+        # A loaded machine takes a while to the first frame.
+        cls.v.wait_shown("Coin Flip", "push button", timeout=90)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.v.stop()
+
+    def back_home(self, step):
+        """Calls `step` (one way back) until the home page shows again."""
+        for _ in range(4):
+            if self.v.shown("VELMORA", "page tab"):
+                return
+            step()
+            wait_for(lambda: self.v.shown("VELMORA", "page tab"), timeout=3)
+
+
+def main():
+    unittest.main(argv=[sys.argv[0], "-v"])
