@@ -27,10 +27,29 @@ Item {
     AdventureHeroPainter {
         id: painter
         anchors.fill: parent
+        anchors.margins: -margin
+        margin: 24
         progress: hero.loop
         primary: AppTheme.primary
         secondary: AppTheme.secondary
         tertiary: AppTheme.tertiary
+
+        Repeater {
+            model: 3
+            Text {
+                required property int index
+                readonly property point centre: {
+                    painter.progress
+                    return painter.badgeCentre(index)
+                }
+                x: centre.x - width / 2
+                y: centre.y - height / 2
+                text: painter.badgeEmoji(index)
+                textFormat: Text.PlainText
+                font.family: "Noto Color Emoji"
+                font.pixelSize: 16
+            }
+        }
     }
 
     Item {
@@ -48,20 +67,5 @@ Item {
         }
     }
 
-    Repeater {
-        model: 3
-        Text {
-            required property int index
-            readonly property point centre: {
-                painter.progress
-                return painter.badgeCentre(index)
-            }
-            x: centre.x - width / 2
-            y: centre.y - height / 2
-            text: painter.badgeEmoji(index)
-            textFormat: Text.PlainText
-            font.family: "Noto Color Emoji"
-            font.pixelSize: 16
-        }
-    }
+
 }

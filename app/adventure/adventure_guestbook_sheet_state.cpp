@@ -92,6 +92,8 @@ QCoro::Task<void> AdventureGuestbookSheetState::runReload() {
         co_return;
     }
     if (read) {
+        // The count only: memories are private.
+        qInfo().noquote() << "[AdventureGuestbook] lists" << entries.size() << "memories";
         self->_entries = std::move(entries);
         Q_EMIT self->entriesChanged();
     }

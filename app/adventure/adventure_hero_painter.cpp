@@ -85,7 +85,9 @@ QColor AdventureHeroPainter::badgeColor(int badge) const {
 
 void AdventureHeroPainter::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing);
-    const QSizeF size(width(), height());
+    // The route's canvas is the hero's box; the margin around it takes the overhang.
+    const QSizeF size(width() - 2 * _margin, height() - 2 * _margin);
+    painter->translate(_margin, _margin);
     const QPointF centre(size.width() / 2, size.height() / 2);
 
     // The route: two rings and the moving dots.

@@ -22,6 +22,8 @@ class AdventureHeroPainter : public QQuickPaintedItem {
     Q_PROPERTY(int periodMs READ periodMs CONSTANT)
     Q_PROPERTY(double stillProgress READ stillProgress CONSTANT)
     Q_PROPERTY(double discRotation READ discRotation NOTIFY progressChanged)
+    // Room around the hero's box for the badges and glows that reach past it.
+    Q_PROPERTY(double margin MEMBER _margin NOTIFY colorsChanged)
 
 public:
     explicit AdventureHeroPainter(QQuickItem* parent = nullptr);
@@ -52,6 +54,7 @@ private:
     QColor _secondary{0x2A, 0xF5, 0xFF};
     QColor _tertiary{0xFF, 0xE0, 0x66};
     bool _reducedMotion = false;
+    double _margin = 0;
 };
 
 } // namespace velmora
