@@ -11,6 +11,8 @@ AbstractButton {
     property string emoji: ""
     property string iconName: ""
     property bool selected: false
+    // One of a set of choices (screen readers then read whether it is chosen).
+    property bool choice: false
     property color accent: AppTheme.primary
     property real maxLabelWidth: 220
 
@@ -20,7 +22,7 @@ AbstractButton {
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Accessible.checkable: selected
+    Accessible.checkable: choice
     Accessible.checked: selected
     Accessible.onPressAction: if (chip.enabled) chip.clicked()
 

@@ -98,6 +98,7 @@ Rectangle {
                             objectName: "adventureVibe" + index
                             emoji: modelData.emoji
                             text: modelData.label
+                            choice: true
                             selected: panel.screenState.vibe === index
                             accent: AppTheme.primary
                             onClicked: panel.screenState.setVibe(index)
@@ -119,6 +120,7 @@ Rectangle {
                             required property int index
                             objectName: "adventureCompany" + index
                             text: modelData
+                            choice: true
                             selected: panel.screenState.company === index
                             accent: AppTheme.secondary
                             onClicked: panel.screenState.setCompany(index)
@@ -144,8 +146,10 @@ Rectangle {
                             height: 40
                             text: modelData
                             activeFocusOnTab: true
-                            Accessible.role: Accessible.RadioButton
+                            // Qt 6.4 reports a control's own role; the state says which is chosen.
+                            Accessible.role: Accessible.Button
                             Accessible.name: text
+                            Accessible.checkable: true
                             Accessible.checked: selected
                             Accessible.onPressAction: segment.clicked()
                             onClicked: panel.screenState.setFateLevel(index)
