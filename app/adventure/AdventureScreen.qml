@@ -52,6 +52,8 @@ Page {
             id: juiceTitle
             parent: page.header
             anchors.centerIn: parent
+            // Clear of the back button and the two actions on either side.
+            width: Math.min(implicitWidth, parent.width - 2 * 2 * 48 - 16)
             text: page.texts.title
             accent: AppTheme.tertiary
             Accessible.ignored: true

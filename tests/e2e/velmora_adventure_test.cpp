@@ -267,6 +267,13 @@ TEST_F(AdventureEndToEnd, AMemoryWrittenAfterASpinIsStillThereAfterARestart) {
     click(guestbookButton, 1500);
     EXPECT_TRUE(waitForLog(QStringLiteral("lists 1 memories"), 5000)) << velmora->output.toStdString();
     save(x.grab(window), "adventure_guestbook_restarted.png");
+
+    // The narrow layout: the intro stacks, the recent chip under the field.
+    x.key(kEscape);
+    QTest::qWait(600);
+    x.resize(window, QSize(420, 820));
+    QTest::qWait(2000);
+    save(x.grab(*x.findWindow(QStringLiteral("Velmora"))), "adventure_narrow.png");
 }
 
 } // namespace

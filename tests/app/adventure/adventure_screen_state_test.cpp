@@ -3,11 +3,13 @@
 // maps link, the library it reads and writes, and the guestbook sheet.
 #include "app/adventure/adventure_guestbook_service.h"
 #include "app/adventure/adventure_guestbook_sheet_state.h"
+#include "app/adventure/adventure_hero_painter.h"
 #include "app/adventure/adventure_library_service.h"
 #include "app/adventure/adventure_place_exception.h"
 #include "app/adventure/adventure_preference_service.h"
 #include "app/adventure/adventure_random.h"
 #include "app/adventure/adventure_screen_state.h"
+#include "engine/platform_settings.h"
 #include "support/fake_preferences.h"
 #include "support/qstring_printer.h"
 
@@ -392,6 +394,36 @@ TEST_F(AdventureScreenStateTest, TheGuestbookSheetAddsListsAndDeletesMemories) {
 
     sheet.remove(sheet.entries()[0].id);
     ASSERT_TRUE(waitFor([&] { return sheet.entries().empty(); }));
+}
+
+} // namespace
+} // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(AdventureHeroPainter, ReducedMotionHoldsTheStillFrameUntilItIsTurnedOff) {
+    auto& settings = engine::PlatformSettings::instance();
+    settings.setReducedMotion(false);
+    AdventureHeroPainter hero;
+    hero.setSize(QSizeF(112, 112));
+    hero.setProgress(0.5);
+    EXPECT_DOUBLE_EQ(hero.progress(), 0.5);
+    EXPECT_NEAR(hero.discRotation(), 0.14 * 180, 1e-9);
+
+    settings.setReducedMotion(true);
+    EXPECT_TRUE(hero.reducedMotion());
+    EXPECT_DOUBLE_EQ(hero.progress(), 0.18);
+    hero.setProgress(0.7); // the loop's ticks change nothing now
+    EXPECT_DOUBLE_EQ(hero.progress(), 0.18);
+
+    settings.setReducedMotion(false);
+    hero.setProgress(0.7);
+    EXPECT_DOUBLE_EQ(hero.progress(), 0.7);
+    // Food's badge, a full turn on from the right of the centre.
+    hero.setProgress(1.0);
+    EXPECT_NEAR(hero.badgeCentre(0).x(), 56 + 0.42 * 112, 1e-9);
+    EXPECT_NEAR(hero.badgeCentre(0).y(), 56, 1e-9);
 }
 
 } // namespace
