@@ -80,6 +80,9 @@ TEST_F(AdventureScreenView, TheKeyboardReachesEveryControlAndSavesAMemory) {
     QTest::keyClick(harness.window(), Qt::Key_Return);
     EXPECT_TRUE(harness.waitUntil([&] { return summary->property("text").toString().endsWith(QStringLiteral("Wild")); }));
     ASSERT_TRUE(tabTo("adventureFindButton"));
+    harness.settle(300);
+    const QString shots = QStringLiteral(VELMORA_SCREENSHOT_DIR);
+    EXPECT_TRUE(harness.window()->grabWindow().save(shots + QStringLiteral("/adventure_tuning.png"), "PNG", 20));
 
     // The guestbook from the app bar: name, note, three stars, save.
     ASSERT_TRUE(tabTo("adventureGuestbookButton"));
