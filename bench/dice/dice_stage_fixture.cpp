@@ -15,7 +15,7 @@ DiceStageFixture::DiceStageFixture(const DiceEnvironment& room, const DiceSpec& 
     for (const DieKind kind : allDieKinds) {
         look.dieColors.insert(kind, 0xFFF3F0E6);
     }
-    scene = std::make_unique<Dice3dScene>(look, width, height);
+    scene = std::make_unique<Dice3dScene>(look, width, height, templates);
     pipeline = std::make_unique<Dice3dRollPipeline>(*scene);
     scene->setPipeline(pipeline.get());
     scene->prepareMeshes(DiceSpec::d6());

@@ -20,6 +20,7 @@ struct DiceStageFixture {
                     const std::function<void()>& frame = {});
 
     Dice3dLook look;
+    Dice3dDieTemplates templates;
     std::unique_ptr<Dice3dScene> scene;
     std::unique_ptr<Dice3dRollPipeline> pipeline;
 };
