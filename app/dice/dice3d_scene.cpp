@@ -255,6 +255,7 @@ void Dice3dScene::frameCamera(double delta, bool immediate, bool preserveOrbit) 
 }
 
 void Dice3dScene::animate(double dt) {
+    const glm::vec3 cameraBefore = _camera->position;
     syncContactShadows();
     const double clock = _pipeline ? _pipeline->stageClock() : 0.0;
     if (!_look.reducedMotion) {
@@ -274,6 +275,7 @@ void Dice3dScene::animate(double dt) {
             diceShakeOffset(pipeline.shake(), cameraShake, clock, _look.reducedMotion));
     }
     _rig->update();
+    _cameraMoving = glm::distance(cameraBefore, _camera->position) > 1e-4f;
 }
 
 } // namespace velmora

@@ -48,6 +48,9 @@ public:
     // Back to the default view direction at once; the orbit keeps it as its reset.
     void resetCamera();
     glm::dvec3 cameraTarget() const { return _rig->target(); }
+    // The last animate moved the camera (an orbit damping out, a zoom
+    // springing back, the framing catching up).
+    bool cameraMoving() const { return _cameraMoving; }
     // The user's orbit and zoom (secondary button, wheel, two fingers).
     Dice3dCameraRig& cameraRig() { return *_rig; }
 
@@ -80,6 +83,7 @@ private:
     std::vector<scene3d::Object3D*> _dice;
     std::vector<scene3d::Group*> _shadows;
     std::unique_ptr<Dice3dCameraRig> _rig;
+    bool _cameraMoving = false;
 };
 
 } // namespace velmora

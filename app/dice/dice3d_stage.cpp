@@ -23,10 +23,8 @@ namespace velmora {
 namespace {
 
 constexpr int kRebuildPixels = 4;
-// Frames keep running this long after the dice came to rest, and longer after
-// an orbit or a zoom so that the damping and the spring-back play out.
+// Frames keep running this long after the dice and the camera came to rest.
 constexpr double kIdleTailSeconds = 0.4;
-constexpr double kCameraTailSeconds = 1.2;
 
 Dice3dLook lookForRoom(const QString& id, Dice3dLook look) {
     const DiceEnvironment* room = findDiceRoom(id);
@@ -371,8 +369,7 @@ void Dice3dStage::setStageReady(bool ready) {
 
 void Dice3dStage::wake() {
     _idleSeconds = 0;
-    if (_pipeline.isBusy() || _pipeline.holding() || _pipeline.lifted() || _orbiting ||
-        _cameraTail) {
+    if (_pipeline.isBusy() || _pipeline.holding() || _pipeline.lifted() || _orbiting) {
         setRunning(true);
     } else {
         requestFrame();
@@ -393,12 +390,15 @@ void Dice3dStage::onFrame(double delta) {
     if (_scene) {
         renderer->render(_scene->scene(), _scene->camera());
     }
-    const bool lively =
-        _pipeline.isBusy() || _pipeline.holding() || _pipeline.lifted() || _orbiting;
-    if (isRunning() && !lively) {
+    const bool lively = _pipeline.isBusy() || _pipeline.holding() || _pipeline.lifted() ||
+                        _orbiting || (_scene && _scene->cameraMoving());
+    if (lively) {
+        // A zoom or an orbit keeps moving the camera after its input ended.
+        _idleSeconds = 0;
+        setRunning(true);
+    } else if (isRunning()) {
         _idleSeconds += delta;
-        if (_idleSeconds >= (_cameraTail ? kCameraTailSeconds : kIdleTailSeconds)) {
-            _cameraTail = false;
+        if (_idleSeconds >= kIdleTailSeconds) {
             setRunning(false);
         }
     }
@@ -420,7 +420,10 @@ void Dice3dStage::onPointer(const SurfacePointerEvent& event) {
     } else if (event.kind == Kind::Wheel) {
         if (_scene && _stageReady) {
             _scene->cameraRig().wheel(event.wheelDelta);
-            _cameraTail = true;
+            // Run, not one frame: a lone frame after a pause has no delta, so
+            // the spring-back would not start.
+            _idleSeconds = 0;
+            setRunning(true);
         }
     } else if (event.kind == Kind::Down && event.button == SurfacePointerEvent::Button::Primary) {
         _dragging = true;
@@ -455,7 +458,6 @@ void Dice3dStage::endOrbit() {
         _scene->cameraRig().touchEnd();
     }
     _orbiting = false;
-    _cameraTail = true;
 }
 
 // One finger picks the dice up; two fingers orbit and dolly instead.

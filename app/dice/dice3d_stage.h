@@ -131,7 +131,6 @@ private:
     bool _stageReady = false;
     bool _dragging = false;
     bool _orbiting = false;
-    bool _cameraTail = false;
     QMap<int, QPointF> _touches;
     double _idleSeconds = 0;
 };
