@@ -12,6 +12,7 @@
 #include "scene3d/lights/directional_light.h"
 #include "scene3d/lights/point_light.h"
 #include "scene3d/materials/mesh_basic_material.h"
+#include "scene3d/materials/mesh_lambert_material.h"
 #include "scene3d/materials/mesh_phong_material.h"
 #include "scene3d/objects/group.h"
 #include "scene3d/objects/mesh.h"
@@ -85,21 +86,23 @@ void Dice3dScene::buildScene() {
     auto* b = _scene.add(std::make_unique<scene3d::PointLight>(Color(rgb(_look.lightColorB)), 0.9f,
                                                                 58.0f, 1.0f));
     b->position = {19.0f, 9.0f, -10.0f};
-    auto skyMaterial = std::make_shared<scene3d::MeshPhongMaterial>();
+    // Matte: the same light as a Phong surface without highlights, and the
+    // cheapest lit shader for the dome behind most of the frame.
+    auto skyMaterial = std::make_shared<scene3d::MeshLambertMaterial>();
     skyMaterial->color = Color(fog);
     skyMaterial->emissive = Color(fog);
-    skyMaterial->shininess = 0;
-    skyMaterial->specular = Color(0x000000u);
     skyMaterial->side = scene3d::Side::Back;
     skyMaterial->fog = false;
     _scene.add(std::make_unique<scene3d::Mesh>(
-        std::make_shared<scene3d::IcosahedronGeometry>(3000.0f, 2), skyMaterial));
+                   std::make_shared<scene3d::IcosahedronGeometry>(3000.0f, 2), skyMaterial))
+        ->name = "dice_sky";
     auto floor = shiny(rgb(_look.tableColor), 10);
     floor->transparent = true;
     floor->opacity = 0.52f;
     auto* slab = _scene.add(std::make_unique<scene3d::Mesh>(
         std::make_shared<scene3d::BoxGeometry>(82.0f, 1.4f, 82.0f), floor));
     slab->position.y = -0.7f;
+    slab->name = "dice_floor";
     _room = Dice3dRoom::build(_scene, _look);
     _rig = std::make_unique<Dice3dCameraRig>(*_camera, _look.targetHeight, _look.distanceScale,
                                              _look.elevationDegrees);
