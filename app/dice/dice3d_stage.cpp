@@ -426,8 +426,7 @@ void Dice3dStage::onPointer(const SurfacePointerEvent& event) {
             setRunning(true);
         }
     } else if (event.kind == Kind::Down && event.button == SurfacePointerEvent::Button::Primary) {
-        _dragging = true;
-        _pipeline.beginPickup(normalised(event.position));
+        pickUp(event);
     } else if (event.kind == Kind::Down && _scene && _stageReady) {
         // The other buttons orbit (secondary) or dolly (middle); never the pick-up.
         _orbiting = true;
@@ -437,17 +436,11 @@ void Dice3dStage::onPointer(const SurfacePointerEvent& event) {
                                         glm::vec2(event.position.x(), event.position.y()));
     } else if (event.kind == Kind::Move && _orbiting && _scene) {
         _scene->cameraRig().pointerMove(glm::vec2(event.position.x(), event.position.y()));
-    } else if (event.kind == Kind::Move && _dragging) {
-        _pipeline.movePickup(normalised(event.position));
     } else if (event.kind == Kind::Up && event.button != SurfacePointerEvent::Button::Primary &&
                _orbiting) {
         endOrbit();
-    } else if (event.kind == Kind::Up && _dragging) {
-        _dragging = false;
-        if (_pipeline.holding()) {
-            _pipeline.releasePickupForRoll();
-            roll();
-        }
+    } else if (event.kind == Kind::Move || event.button == SurfacePointerEvent::Button::Primary) {
+        pickUp(event);
     }
     wake();
 }
@@ -486,6 +479,12 @@ void Dice3dStage::onTouch(const SurfacePointerEvent& event) {
         }
         return;
     }
+    pickUp(event);
+}
+
+// The pick-up gesture: down holds the dice, moves carry them, up throws.
+void Dice3dStage::pickUp(const SurfacePointerEvent& event) {
+    using Kind = SurfacePointerEvent::Kind;
     if (event.kind == Kind::Down) {
         _dragging = true;
         _pipeline.beginPickup(normalised(event.position));

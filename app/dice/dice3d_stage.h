@@ -110,6 +110,7 @@ private:
     void onFrame(double delta);
     void onPointer(const SurfacePointerEvent& event);
     void onTouch(const SurfacePointerEvent& event);
+    void pickUp(const SurfacePointerEvent& event);
     void endOrbit();
     void setStageReady(bool ready);
     void wake();
