@@ -48,6 +48,8 @@ Dice3dRollPipeline::Dice3dRollPipeline(Dice3dTable& table, QObject* parent)
         }
     });
     _flatTimer.setSingleShot(true);
+    // A coarse timer may fire 5 % early; the pause is a stated length.
+    _flatTimer.setTimerType(Qt::PreciseTimer);
     connect(&_flatTimer, &QTimer::timeout, this, [this] {
         if (_disposed || _phase != Dice3dPhase::presim) {
             return;
