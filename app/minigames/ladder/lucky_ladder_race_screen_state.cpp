@@ -36,6 +36,10 @@ LuckyLadderRaceScreenState::LuckyLadderRaceScreenState(QObject* parent)
     connect(&engine::PlatformSettings::instance(), &engine::PlatformSettings::reducedMotionChanged,
             this, [this] {
                 _play.setReducedMotion(reducedMotion());
+                if (_stage && !_closed) {
+                    _stage->setLook(ladderDiceLook(CosmeticService::instance().activeTheme(),
+                                                   reducedMotion()));
+                }
                 Q_EMIT reducedMotionChanged();
             });
 }

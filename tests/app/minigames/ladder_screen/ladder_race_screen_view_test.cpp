@@ -137,13 +137,26 @@ TEST_F(LadderRaceScreen, KeyboardAndPointerRollTheDieAndTheBoardFollows) {
     // Mid-race: the board, the markers, the toast and the die on its table.
     harness.click(panel);
     ASSERT_TRUE(harness.waitUntil(
-        [&] { return race->toastText().startsWith(QStringLiteral("Fate")) || race->finished(); },
+        [&] {
+            return (!race->playerTurn() && race->toastText().startsWith(QStringLiteral("Fate"))) ||
+                   race->finished();
+        },
         30000));
     harness.settle(300);
     EXPECT_GT(frameColours(), 40) << "the 3D table is blank";
     const QImage shot = harness.window()->grabWindow();
     EXPECT_TRUE(shot.save(QStringLiteral(VELMORA_SCREENSHOT_DIR "/ladder_race.png")));
     ASSERT_TRUE(harness.waitUntil([&] { return !race->rolling() || race->finished(); }, 30000));
+
+    // The wide, low landscape layout and the compact column.
+    for (const auto& [size, name] : {std::pair{QSize(1000, 560), "landscape"},
+                                     std::pair{QSize(420, 700), "compact"}}) {
+        harness.resize(size.width(), size.height());
+        harness.settle(900);
+        EXPECT_GT(frameColours(), 40) << name << ": the 3D table is blank";
+        EXPECT_TRUE(harness.window()->grabWindow().save(
+            QStringLiteral(VELMORA_SCREENSHOT_DIR "/ladder_race_%1.png").arg(QLatin1String(name))));
+    }
 }
 
 TEST_F(LadderRaceScreen, TabReachesEveryControlAndTheRulesOpen) {
