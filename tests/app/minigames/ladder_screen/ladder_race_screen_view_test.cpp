@@ -1,6 +1,6 @@
 // The lucky ladder page in a real window with the shell's GL surface behind
 // its dice table, opened from the home screen through the time-wasters hub:
-// the keyboard and a click on the die panel roll real throws, the board and
+// the keyboard, a click and a flick on the die panel roll real throws, the board and
 // the 3D die are drawn mid-race (ladder_race.png), every control is reached
 // with Tab, and a page closed during a round logs the race as abandoned and
 // writes no history.
@@ -157,6 +157,27 @@ TEST_F(LadderRaceScreen, KeyboardAndPointerRollTheDieAndTheBoardFollows) {
         EXPECT_TRUE(harness.window()->grabWindow().save(
             QStringLiteral(VELMORA_SCREENSHOT_DIR "/ladder_race_%1.png").arg(QLatin1String(name))));
     }
+}
+
+TEST_F(LadderRaceScreen, GrabbingAndFlickingTheDieThrowsIt) {
+    ASSERT_TRUE(harness.waitUntil([&] { return race->dieAvailable(); }, 20000));
+    QQuickItem* panel = harness.visibleItem(QStringLiteral("ladder_die_panel"));
+    ASSERT_NE(panel, nullptr);
+    const QPoint start = panel->mapToScene(QPointF(panel->width() / 2, panel->height() * 0.8)).toPoint();
+    QTest::mousePress(harness.window(), Qt::LeftButton, {}, start);
+    EXPECT_TRUE(race->holdingDie());
+    EXPECT_TRUE(stage->rollPipeline().holding());
+    EXPECT_EQ(textOf(QStringLiteral("ladder_launch_text")), QStringLiteral("POWER 18"));
+    for (int step = 1; step <= 5; ++step) {
+        QTest::qWait(12);
+        QTest::mouseMove(harness.window(), start - QPoint(0, 25 * step));
+    }
+    EXPECT_NE(textOf(QStringLiteral("ladder_launch_text")), QStringLiteral("POWER 18"));
+    QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, start - QPoint(0, 125));
+    EXPECT_FALSE(race->holdingDie());
+    EXPECT_TRUE(race->rolling());
+    ASSERT_TRUE(harness.waitUntil([&] { return !race->rolling() || race->finished(); }, 60000));
+    EXPECT_EQ(race->playerRolls(), 1);
 }
 
 TEST_F(LadderRaceScreen, TabReachesEveryControlAndTheRulesOpen) {
