@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Velmora.App
 
 // The 25 rungs as a snaking 5 x 5 grid (rung 0 bottom left, 24 top right)
@@ -33,15 +34,41 @@ Item {
                     width: board.cell
                     height: board.cell
                     radius: 14
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: Qt.rgba(tile.tint.r, tile.tint.g, tile.tint.b, tile.modelData.glowing ? 0.22 : 0.08) }
-                        GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.48) }
-                    }
+                    color: "transparent"
                     border.width: occupied ? 1.8 : 1
                     border.color: occupied ? Qt.rgba(1, 1, 1, 0.74)
                                            : Qt.rgba(tint.r, tint.g, tint.b, modelData.glowing ? 0.48 : 0.16)
                     Behavior on border.color { ColorAnimation { duration: 180 } }
+
+                    // The glow below the tile, then its diagonal fill cut to the rounded shape.
+                    RectangularGlow {
+                        z: -2
+                        anchors.fill: parent
+                        anchors.topMargin: 3
+                        glowRadius: tile.occupied ? 6 : 4
+                        spread: 0
+                        cornerRadius: tile.radius + glowRadius
+                        color: tile.occupied ? Qt.rgba(1, 1, 1, 0.22)
+                                             : Qt.rgba(tile.tint.r, tile.tint.g, tile.tint.b, tile.modelData.glowing ? 0.18 : 0.04)
+                        Behavior on color { ColorAnimation { duration: 180 } }
+                    }
+                    Rectangle {
+                        id: tileShape
+                        anchors.fill: parent
+                        radius: tile.radius
+                        visible: false
+                    }
+                    LinearGradient {
+                        z: -1
+                        anchors.fill: parent
+                        source: tileShape
+                        start: Qt.point(0, 0)
+                        end: Qt.point(width, height)
+                        gradient: Gradient {
+                            GradientStop { position: 0; color: Qt.rgba(tile.tint.r, tile.tint.g, tile.tint.b, tile.modelData.glowing ? 0.22 : 0.08) }
+                            GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.48) }
+                        }
+                    }
 
                     Rectangle {
                         anchors.top: parent.top
