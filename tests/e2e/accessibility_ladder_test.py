@@ -2,7 +2,7 @@
 """The lucky ladder race through the accessibility tree of the real Velmora:
 reached from the time-wasters hub, its controls named, a race rolled to its
 finish by the die panel's press action with every roll and the result
-announced, and the rules sheet.
+announced, the rules sheet, and a roll and the rules by real key presses.
 
 Usage: accessibility_ladder_test.py <path to Velmora>
 """
@@ -10,7 +10,7 @@ import sys
 import time
 import unittest
 
-from atspi_driver import Alerts, Velmora, pyatspi, showing, wait_for, walk
+from atspi_driver import Alerts, Keyboard, Velmora, pyatspi, showing, wait_for, walk
 
 VELMORA = sys.argv[1] if len(sys.argv) > 1 else ""
 ROLL = "Roll the Lucky Ladder die — tap or flick"
@@ -22,6 +22,7 @@ class LadderAccessibilityTest(unittest.TestCase):
     def setUpClass(cls):
         cls.velmora = Velmora(VELMORA)
         cls.velmora.wait_shown("Time Wasters", "push button")
+        cls.keys = Keyboard(cls.velmora)
 
     @classmethod
     def tearDownClass(cls):
@@ -75,6 +76,22 @@ class LadderAccessibilityTest(unittest.TestCase):
         pyatspi.Registry.generateKeyboardEvent(9, None, pyatspi.KEY_PRESSRELEASE)
         self.assertTrue(self.v.wait_gone("Climb the Chaos", "dialog"))
         self.v.wait_shown(ROLL, "push button")
+
+    def test_4_keyboard_rolls_the_die_and_opens_the_rules(self):
+        alerts = Alerts()
+        try:
+            self.keys.tab_to(ROLL)
+            self.keys.key("space")
+            self.assertTrue(wait_for(lambda: alerts.seen_starting("You rolled "), timeout=60), alerts.texts)
+            self.assertTrue(wait_for(lambda: alerts.seen_starting("Fate rolled "), timeout=60),
+                            (alerts.texts, [n.name for n in walk(self.v.app) if n.getRoleName() == "label"]))
+        finally:
+            alerts.close()
+        self.keys.tab_to("How to play")
+        self.keys.key("Return")
+        self.v.wait_shown("Climb the Chaos", "dialog")
+        self.keys.key("Escape")
+        self.assertTrue(self.v.wait_gone("Climb the Chaos", "dialog"))
 
 
 if __name__ == "__main__":
