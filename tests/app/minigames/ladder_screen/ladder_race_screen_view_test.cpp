@@ -11,6 +11,7 @@
 #include "app/services/history_service.h"
 #include "engine/plugin_registry.h"
 #include "shell/plugins/gl_surface_host.h"
+#include "support/recording_analytics_sink.h"
 #include "support/run_task.h"
 #include "tests/app/home/screen_harness.h"
 
@@ -24,13 +25,6 @@ using velmora::testing::ScreenHarness;
 
 namespace velmora {
 namespace {
-
-class RecordingSink : public AnalyticsSink {
-public:
-    void logEvent(const AnalyticsEvent& event) override { events.push_back(event); }
-    void setUserProperty(const QString&, const QString&) override {}
-    std::vector<AnalyticsEvent> events;
-};
 
 class LadderRaceScreen : public ::testing::Test {
 protected:
@@ -91,7 +85,7 @@ protected:
         return names;
     }
 
-    RecordingSink sink;
+    testing::RecordingAnalyticsSink sink;
     AnalyticsService analytics{&sink};
     engine::PluginRegistry registry;
     std::unique_ptr<shell::GlSurfaceHost> glHost;
