@@ -120,7 +120,9 @@ TEST_F(LadderRaceScreen, KeyboardAndPointerRollTheDieAndTheBoardFollows) {
     ASSERT_TRUE(harness.waitUntil([&] { return !race->rolling() || race->finished(); }, 30000));
     EXPECT_EQ(race->playerRolls() >= 1 && race->fateRolls() >= 1, true);
 
-    // A click on the die is a tap.
+    // A click on the die is a tap (once the die is the player's again).
+    const auto playersDie = [&] { return race->playerTurn() && race->dieAvailable() && !race->rolling(); };
+    ASSERT_TRUE(harness.waitUntil(playersDie, 30000));
     harness.click(panel);
     EXPECT_TRUE(race->rolling());
     ASSERT_TRUE(harness.waitUntil([&] { return !race->rolling() || race->finished(); }, 60000));
@@ -129,6 +131,7 @@ TEST_F(LadderRaceScreen, KeyboardAndPointerRollTheDieAndTheBoardFollows) {
               race->lastRoll());
 
     // Mid-race: the board, the markers, the toast and the die on its table.
+    ASSERT_TRUE(harness.waitUntil([&] { return playersDie() || race->finished(); }, 30000));
     harness.click(panel);
     ASSERT_TRUE(harness.waitUntil(
         [&] {
