@@ -2,12 +2,15 @@
 
 #include "app/ui/effects/gaussian_blur.h"
 
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 
@@ -49,6 +52,64 @@ void SoftShadow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeom
     }
 }
 
+namespace {
+
+struct CornerKey {
+    int corner;
+    double inset;
+    double radius;
+    double sigma;
+    bool operator==(const CornerKey&) const = default;
+};
+
+// The blurred top-left quarter of a white shape, with its middle row and
+// column. The home cards share one shape and differ only in colour, so the
+// blur is made once per shape and tinted per card (the blur is linear).
+QImage blurredCorner(const CornerKey& key) {
+    static QMutex lock;
+    static std::vector<std::pair<CornerKey, QImage>> cache;
+    const QMutexLocker locked(&lock);
+    for (const auto& [known, image] : cache) {
+        if (known == key) {
+            return image;
+        }
+    }
+    const int tileSide = 2 * key.corner + 1;
+    QImage tile(tileSide, tileSide, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    {
+        QPainter painter(&tile);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        // The tile's shape reaches past its middle, so the middle row and
+        // column are the blurred straight edge.
+        painter.drawRoundedRect(QRectF(key.inset, key.inset, tileSide - key.inset + key.corner,
+                                       tileSide - key.inset + key.corner),
+                                key.radius, key.radius);
+    }
+    if (key.sigma > 0.0) {
+        effects::gaussianBlur(tile, key.sigma);
+    }
+    QImage quarter = tile.copy(0, 0, key.corner + 1, key.corner + 1);
+    // A window holds a handful of shapes; a few more cost nothing.
+    if (cache.size() >= 16) {
+        cache.erase(cache.begin());
+    }
+    cache.emplace_back(key, quarter);
+    return quarter;
+}
+
+QImage tintedCorner(int corner, double inset, double radius, double sigma, const QColor& color) {
+    QImage quarter = blurredCorner({corner, inset, radius, sigma});
+    QPainter painter(&quarter);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(quarter.rect(), color);
+    return quarter;
+}
+
+} // namespace
+
 QImage SoftShadow::render(QSizeF shape, double radius, double blur, const QColor& color,
                           double pixelRatio) {
     if (shape.isEmpty()) {
@@ -78,24 +139,8 @@ QImage SoftShadow::render(QSizeF shape, double radius, double blur, const QColor
         image.setDevicePixelRatio(pixelRatio);
         return image;
     }
-    QImage tile(tileSide, tileSide, QImage::Format_ARGB32_Premultiplied);
-    tile.fill(Qt::transparent);
-    {
-        QPainter painter(&tile);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        const double inset = extent * pixelRatio;
-        // The tile's shape reaches past its middle, so the middle row and
-        // column are the blurred straight edge.
-        painter.drawRoundedRect(QRectF(inset, inset, tileSide - inset + corner, tileSide - inset + corner),
-                                radius * pixelRatio, radius * pixelRatio);
-    }
-    if (blur > 0.0) {
-        effects::gaussianBlur(tile, sigmaFor(blur) * pixelRatio);
-    }
-    // Mirror the blurred top-left quarter into the other three corners.
-    const QImage quarter = tile.copy(0, 0, corner + 1, corner + 1);
+    const QImage quarter = tintedCorner(corner, extent * pixelRatio, radius * pixelRatio,
+                                        sigmaFor(blur) * pixelRatio, color);
     const int w = pixels.width();
     const int h = pixels.height();
     QPainter painter(&image);
