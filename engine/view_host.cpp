@@ -77,9 +77,14 @@ bool ViewHost::setRoot(const QUrl& url) {
     _root = item;
     updateRootSize();
     // One line when the first frame with the root is on screen (start-up benchmark).
+    // Frames swapped back to back queue more than one call before the first runs.
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(_window, &QQuickWindow::frameSwapped, this, [connection]() {
+        if (!*connection) {
+            return;
+        }
         disconnect(*connection);
+        *connection = {};
         qCInfo(lcStartupTiming).noquote() << QStringLiteral("[Engine] First frame shown at %1 ms since the epoch")
                                  .arg(QDateTime::currentMSecsSinceEpoch());
     });
