@@ -44,12 +44,18 @@ void ViewHost::install(QQuickWindow* window) {
     updatePixelRatio();
 }
 
+void ViewHost::preloadRoot(const QUrl& url) {
+    _preloaded = std::make_unique<QQmlComponent>(_engine.get(), url, QQmlComponent::Asynchronous);
+}
+
 bool ViewHost::setRoot(const QUrl& url) {
     if (!_window) {
         qWarning().noquote() << "[Engine] No window to show" << url.toString();
         return false;
     }
+    // A file still loading from preloadRoot() is finished here, synchronously.
     QQmlComponent component(_engine.get(), url);
+    _preloaded.reset();
     if (component.isError()) {
         for (const auto& error : component.errors()) {
             qWarning().noquote() << "[Engine]" << error.toString();
