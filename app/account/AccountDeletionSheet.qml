@@ -39,6 +39,7 @@ BottomSheet {
     }
 
     Flickable {
+        objectName: "accountDeletionSheetBody"
         width: sheet.width
         height: Math.min(content.implicitHeight + 32, (sheet.parent ? sheet.parent.height : 800) - 48)
         contentHeight: content.implicitHeight + 32
