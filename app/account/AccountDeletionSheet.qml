@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Velmora.App
 
 // The account deletion sheet: leads to the identity service's deletion page,
@@ -29,7 +28,7 @@ BottomSheet {
     }
 
     component SheetText: Label {
-        Layout.fillWidth: true
+        width: parent ? parent.width : 0
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
         lineHeight: 1.2
@@ -47,7 +46,7 @@ BottomSheet {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
-        ColumnLayout {
+        Column {
             id: content
             x: Math.max(24, (sheet.width - width) / 2)
             width: Math.min(sheet.width - 48, 560)
@@ -55,7 +54,7 @@ BottomSheet {
 
             Label {
                 id: sheetTitle
-                Layout.fillWidth: true
+                width: parent.width
                 text: sheetState.title
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -66,9 +65,9 @@ BottomSheet {
             }
 
             // explain
-            ColumnLayout {
+            Column {
+                width: parent.width
                 visible: sheetState.showExplanation
-                Layout.fillWidth: true
                 spacing: 12
                 SheetText {
                     text: sheetState.explanationText
@@ -92,9 +91,9 @@ BottomSheet {
             }
 
             // kept
-            ColumnLayout {
+            Column {
+                width: parent.width
                 visible: sheetState.showKept
-                Layout.fillWidth: true
                 spacing: 12
                 SheetText {
                     objectName: "account_delete_other_account"
@@ -109,9 +108,9 @@ BottomSheet {
             }
 
             // disconnected, or opened for an account that is not live
-            ColumnLayout {
+            Column {
+                width: parent.width
                 visible: sheetState.showNotConnected
-                Layout.fillWidth: true
                 spacing: 12
                 SheetText {
                     objectName: "account_delete_needs_connection"
@@ -129,9 +128,9 @@ BottomSheet {
             }
 
             // finish and finishing, with a stored account
-            ColumnLayout {
+            Column {
+                width: parent.width
                 visible: sheetState.showFinishing
-                Layout.fillWidth: true
                 spacing: 12
                 SheetText {
                     text: sheetState.finishText
@@ -194,9 +193,9 @@ BottomSheet {
             }
 
             // finish, with no account on this device
-            ColumnLayout {
+            Column {
+                width: parent.width
                 visible: sheetState.showDone
-                Layout.fillWidth: true
                 spacing: 12
                 SheetText {
                     text: sheetState.nothingMoreText
@@ -210,7 +209,7 @@ BottomSheet {
             }
 
             Item {
-                Layout.fillWidth: true
+                width: parent.width
                 visible: sheetState.errorText.length > 0
                 implicitHeight: errorLabel.implicitHeight
                 Accessible.role: Accessible.AlertMessage
