@@ -1,5 +1,6 @@
 #include "app/account/native_app_platform_runtime.h"
 
+#include "app/account/account_test_servers.h"
 #include "app/account/app_platform_rpc_error.h"
 #include "app/account/bounded_oidc_http_client.h"
 #include "app/account/nakama_account_deletion_failed.h"
@@ -64,6 +65,7 @@ bool isDeletionStatus401(const std::exception_ptr& failure) {
 } // namespace
 
 NativeAppPlatformRuntime& NativeAppPlatformRuntime::instance() {
+    AccountTestServers::applyTrust();
     static NativeAppPlatformRuntime runtime(
         [] { return NakamaEndpoint::fromEnvironment(); },
         [](const NakamaEndpoint& endpoint) { return NakamaSessionService::create(endpoint); });

@@ -1,27 +1,283 @@
-// Drives the real Velmora under X: the home screen's account button opens the
-// account page, which this build (no account servers configured) shows as
-// "Account sign-in is unavailable"; the back arrow returns home.
+// Drives the real Velmora under X. Without account servers the home screen's
+// account button opens an "unavailable" page. With the test's own game server
+// and identity provider (named by the test build's run settings) the page is
+// opened by keyboard and by pointer, the test plays the browser through the
+// sign-in form over HTTP, the account is signed in, survives a restart and is
+// deleted through the deletion sheet.
 #include "e2e/velmora_x_session.h"
+#include "fake_account_screen_controller.h"
+#include "fake_nakama_server.h"
+#include "screen_harness.h"
+#include "test_certificate_authority.h"
+#include "test_identity_provider.h"
+
+#include "app/account/account_screen_controller.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+
+void qml_register_types_Velmora_App();
 
 namespace {
 
+using velmora::AccountHttpRequest;
+using velmora::AccountHttpResponse;
+using velmora::testing::FakeAccountScreenController;
+using velmora::testing::FakeNakamaServer;
+using velmora::testing::ScreenHarness;
+using velmora::testing::TestIdentityProvider;
 using velmora::testing::VelmoraProcess;
 using velmora::testing::XSession;
 using velmora::testing::XWindow;
+
+constexpr unsigned kTab = 0xff09;
+constexpr unsigned kSpace = 0x20;
 
 void save(const QImage& image, const char* name) {
     const QString dir = QStringLiteral(VELMORA_SCREENSHOT_DIR);
     ASSERT_FALSE(image.isNull());
     ASSERT_TRUE(image.save(QDir(dir).filePath(QString::fromLatin1(name)), "PNG", 20));
+}
+
+void closeWindow(XSession& x, const XWindow& window, VelmoraProcess& velmora) {
+    bool finished = false;
+    for (int attempt = 0; attempt < 15 && !finished; ++attempt) {
+        x.requestClose(window.id);
+        finished = velmora.process.waitForFinished(1000);
+    }
+    EXPECT_TRUE(finished);
+}
+
+QByteArray wire(const AccountHttpResponse& response) {
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Answer\r\n";
+    for (const auto& [name, value] : response.headers) {
+        out += name + ": " + value + "\r\n";
+    }
+    return out + "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: keep-alive\r\n\r\n" +
+           response.body;
+}
+
+// The game server and, on the same TLS origin, the identity provider with its
+// sign-in form, ticket endpoint and deletion page, all answered in this process.
+class AccountServers {
+public:
+    AccountServers() {
+        idp.issuer = server.origin();
+        server.rawHandler = [this](const FakeNakamaServer::Request& request) -> std::optional<QByteArray> {
+            const QString& path = request.path;
+            if (!path.startsWith(QLatin1String("/.well-known/")) && path != QLatin1String("/jwks") &&
+                path != QLatin1String("/token") && path != QLatin1String("/authorize") &&
+                !path.startsWith(QLatin1String("/interaction/")) && path != QLatin1String("/account/delete")) {
+                return std::nullopt;
+            }
+            AccountHttpRequest forwarded;
+            forwarded.method = request.method;
+            forwarded.url = QUrl(server.origin() + path);
+            forwarded.url.setQuery(request.query, QUrl::StrictMode);
+            forwarded.body = request.body;
+            return wire(idp.handle(forwarded));
+        };
+        server.rpcHandler = [this](const QString& id, const nlohmann::json&) -> std::optional<std::string> {
+            if (id == "app_platform_prepare_guest_claim") {
+                const QString expiry = QDateTime::currentDateTimeUtc().addSecs(300).toString(Qt::ISODate);
+                return nlohmann::json{{"claim_token", "claim-token-0123456789abcdefghijklmnopqrstuvwxyz"},
+                                      {"expires_at", expiry.toStdString()}}
+                    .dump();
+            }
+            if (id == "app_platform_claim_guest") {
+                return nlohmann::json{{"claimed", true}, {"duplicate", false}, {"merge_result_hash", std::string(64, 'b')}}
+                    .dump();
+            }
+            if (id == "app_platform_account") {
+                return nlohmann::json{{"contract_version", 1}, {"app_id", "velmora"}, {"account_kind", "oidc"},
+                                      {"recoverable", true}}
+                    .dump();
+            }
+            if (id == "app_platform_complete_account_deletion") {
+                return std::string(R"({"deleted":true})");
+            }
+            return std::nullopt;
+        };
+        server.rpcFailure = [this](const QString& id) -> std::optional<std::pair<int, std::string>> {
+            // Confirmed only for a request whose deletion page the browser visited.
+            if (id == "app_platform_complete_account_deletion") {
+                const auto& last = server.requests.last();
+                const auto body = nlohmann::json::parse(last.body.toStdString(), nullptr, false);
+                const auto payload = body.is_string()
+                                         ? nlohmann::json::parse(body.get<std::string>(), nullptr, false)
+                                         : nlohmann::json();
+                const QString request =
+                    payload.is_object() && payload.contains("request") && payload["request"].is_string()
+                        ? QString::fromStdString(payload["request"].get<std::string>())
+                        : QString();
+                if (!idp.deletionsConfirmed.contains(request)) {
+                    return std::pair{7, std::string(R"({"cause":"identity_rejected","detail":"no deletion"})")};
+                }
+            }
+            return std::nullopt;
+        };
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates({velmora::testing::TestCertificateAuthority::instance().authority});
+        _tls = tls;
+    }
+
+    // The run settings that point the program at these servers.
+    QProcessEnvironment environment(const QString& folder) const {
+        QFile authority(QDir(folder).filePath(QStringLiteral("authority.pem")));
+        EXPECT_TRUE(authority.open(QIODevice::WriteOnly));
+        authority.write(velmora::testing::TestCertificateAuthority::instance().authority.toPem());
+        authority.close();
+        QFile browser(QDir(folder).filePath(QStringLiteral("browser.sh")));
+        EXPECT_TRUE(browser.open(QIODevice::WriteOnly));
+        // The test's browser: it only notes the address it was asked to open.
+        browser.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + QDir(folder).filePath("opened.txt").toUtf8() + "\"\n");
+        browser.close();
+        browser.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("VELMORA_TEST_GAME_SERVER_URL"), server.origin());
+        env.insert(QStringLiteral("VELMORA_TEST_GAME_SERVER_CLIENT_KEY"), FakeNakamaServer::kServerKey);
+        env.insert(QStringLiteral("VELMORA_TEST_OIDC_ISSUER"), server.origin());
+        env.insert(QStringLiteral("VELMORA_TEST_ACCOUNT_CA_FILE"), authority.fileName());
+        env.insert(QStringLiteral("BROWSER"), browser.fileName());
+        env.insert(QStringLiteral("DEFAULT_BROWSER"), browser.fileName());
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velmora.account.page.debug=true"));
+        return env;
+    }
+
+    // Plays the browser for one request; redirects are not followed.
+    QNetworkReply* send(const QUrl& url, const QByteArray& form = {}) {
+        QNetworkRequest request(url);
+        request.setSslConfiguration(_tls);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        QNetworkReply* reply = nullptr;
+        if (form.isNull()) {
+            reply = _network.get(request);
+        } else {
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+            reply = _network.post(request, form);
+        }
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished()) {
+            loop.exec();
+        }
+        return reply;
+    }
+
+    // The sign-in in the browser: the form, the user's login and consent, then
+    // the redirect back to the program's loopback address. Gives the final page.
+    QByteArray signInAsTheUser(const QUrl& authorization) {
+        std::unique_ptr<QNetworkReply> formPage(send(authorization));
+        const QByteArray html = formPage->readAll();
+        const qsizetype start = html.indexOf("/interaction/");
+        if (formPage->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200 || start < 0) {
+            return "no sign-in form: " + html;
+        }
+        const QByteArray action = html.mid(start, html.indexOf('"', start) - start);
+        std::unique_ptr<QNetworkReply> consent(
+            send(QUrl(server.origin() + QString::fromLatin1(action)), "login=" + TestIdentityProvider::kSubject.toUtf8() +
+                                                                          "&consent=allow"));
+        const QUrl back = QUrl::fromEncoded(consent->rawHeader("Location"));
+        if (back.scheme() != QLatin1String("http") || back.host() != QLatin1String("127.0.0.1")) {
+            return "no redirect back: " + consent->readAll();
+        }
+        std::unique_ptr<QNetworkReply> landing(send(back));
+        return landing->readAll();
+    }
+
+    FakeNakamaServer server;
+    TestIdentityProvider idp;
+
+private:
+    QNetworkAccessManager _network;
+    QSslConfiguration _tls;
+};
+
+// Where the controls stand in a window of the real program's size, taken from
+// the same views in this process over a scripted account.
+struct Layout {
+    int tabsToAccount = -1;
+    QPoint accountButton, signIn, deleteEntry, deleteContinue, deleteFinish;
+};
+
+QPoint centreOf(ScreenHarness& harness, const char* name) {
+    QQuickItem* item = nullptr;
+    harness.waitUntil([&] { return (item = harness.visibleItem(QString::fromLatin1(name))) != nullptr; });
+    // Page and sheet transitions end first.
+    harness.settle(900);
+    item = harness.visibleItem(QString::fromLatin1(name));
+    return item ? ScreenHarness::windowRect(item).center().toPoint() : QPoint(-1, -1);
+}
+
+Layout measure(QSize size) {
+    Layout layout;
+    FakeAccountScreenController controller;
+    velmora::AccountScreenController::setInstance(&controller);
+    {
+        ScreenHarness harness;
+        harness.loadApp(size.width(), size.height());
+        layout.accountButton = centreOf(harness, "home_account_action");
+        harness.window()->requestActivate();
+        (void)QTest::qWaitForWindowActive(harness.window());
+        for (int tabs = 1; tabs <= 40 && layout.tabsToAccount < 0; ++tabs) {
+            QTest::keyClick(harness.window(), Qt::Key_Tab);
+            QQuickItem* focused = harness.window()->activeFocusItem();
+            if (focused && focused->objectName() == QLatin1String("home_account_action")) {
+                layout.tabsToAccount = tabs;
+            }
+        }
+        harness.click(harness.visibleItem(QStringLiteral("home_account_action")));
+        layout.signIn = centreOf(harness, "account_sign_in");
+    }
+    controller.stored = controller.live = true;
+    controller.displayName = QStringLiteral("Player");
+    {
+        ScreenHarness harness;
+        harness.loadApp(size.width(), size.height());
+        harness.click(harness.visibleItem(QStringLiteral("home_account_action")));
+        layout.deleteEntry = centreOf(harness, "account_delete_entry");
+        harness.click(harness.visibleItem(QStringLiteral("account_delete_entry")));
+        layout.deleteContinue = centreOf(harness, "account_delete_continue");
+        harness.click(harness.visibleItem(QStringLiteral("account_delete_continue")));
+        layout.deleteFinish = centreOf(harness, "account_delete_finish");
+    }
+    velmora::AccountScreenController::setInstance(nullptr);
+    return layout;
+}
+
+// The addresses the test browser was asked to open, one a line.
+QStringList opened(const QString& folder) {
+    QFile file(QDir(folder).filePath(QStringLiteral("opened.txt")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool waitForOpened(const QString& folder, int count, VelmoraProcess& velmora) {
+    QElapsedTimer clock;
+    clock.start();
+    while (opened(folder).size() < count && clock.elapsed() < 15000) {
+        velmora.waitForOutput(QStringLiteral("\x01"), 100);
+    }
+    return opened(folder).size() >= count;
 }
 
 } // namespace
@@ -54,13 +310,132 @@ TEST(AccountEndToEnd, HomeOpensTheAccountPageAndBackReturns) {
     // The back arrow closes the page.
     x.click(window, QPointF(24, 28));
     ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("closed"), 10000)) << velmora.output.toStdString();
+    closeWindow(x, window, velmora);
+}
 
-    bool finished = false;
-    for (int attempt = 0; attempt < 15 && !finished; ++attempt) {
-        x.requestClose(window.id);
-        finished = velmora.process.waitForFinished(1000);
+TEST(AccountEndToEnd, SignInThroughTheBrowserSurvivesARestartAndTheAccountIsDeleted) {
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const Layout layout = measure(QSize(1280, 800));
+    ASSERT_GT(layout.tabsToAccount, 0);
+    ASSERT_GE(std::min({layout.signIn.x(), layout.deleteEntry.x(), layout.deleteFinish.x()}), 0);
+    AccountServers servers;
+    ASSERT_NE(servers.server.port(), 0);
+    const QProcessEnvironment env = servers.environment(config.path());
+    XSession x;
+    ASSERT_TRUE(x.isConnected());
+    QString console;
+    const auto start = [&](VelmoraProcess& velmora) -> std::optional<XWindow> {
+        if (!velmora.waitForOutput(QStringLiteral("[Startup] 10/10"), 30000) ||
+            !velmora.waitForOutput(QStringLiteral("[AppPlatform] Native session ready."), 15000)) {
+            return std::nullopt;
+        }
+        auto window = x.waitForWindow(QStringLiteral("Velmora"), 10000);
+        QTest::qWait(1200);
+        return window;
+    };
+
+    {
+        VelmoraProcess velmora(config.path(), env);
+        const auto found = start(velmora);
+        ASSERT_TRUE(found) << velmora.output.toStdString();
+        const XWindow window = *found;
+        EXPECT_TRUE(velmora.output.contains(QStringLiteral("[AppPlatform] Test account servers in use.")));
+
+        // Keyboard: Tab to the account button, Space opens the page.
+        x.focus(window);
+        QTest::qWait(300);
+        for (int tab = 0; tab < layout.tabsToAccount; ++tab) {
+            x.key(kTab);
+            QTest::qWait(60);
+        }
+        x.key(kSpace);
+        ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("opened; rows: sign-in delete"), 8000))
+            << velmora.output.toStdString();
+        QTest::qWait(800);
+        save(x.grab(window), "account_e2e_guest.png");
+        x.click(window, QPointF(24, 28));
+        ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("closed"), 8000));
+        QTest::qWait(800);
+
+        // Pointer: the account button, then "Sign in".
+        console += velmora.output;
+        velmora.output.clear();
+        x.click(window, layout.accountButton);
+        ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("opened; rows: sign-in delete"), 8000))
+            << velmora.output.toStdString();
+        QTest::qWait(800);
+        x.click(window, layout.signIn);
+        ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("rows: signing-in delete"), 8000))
+            << velmora.output.toStdString();
+        ASSERT_TRUE(waitForOpened(config.path(), 1, velmora)) << velmora.output.toStdString();
+        QTest::qWait(500);
+        save(x.grab(window), "account_e2e_signing_in.png");
+
+        const QUrl authorization(opened(config.path()).at(0));
+        EXPECT_EQ(authorization.path(), "/authorize");
+        EXPECT_EQ(QUrlQuery(authorization).queryItemValue("redirect_uri", QUrl::FullyDecoded),
+                  "http://127.0.0.1:17545/callback");
+        const QByteArray landing = servers.signInAsTheUser(authorization);
+        EXPECT_TRUE(landing.contains("You are signed in. Return to Velmora.")) << landing.toStdString();
+        ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("rows: signed-in delete"), 15000)) << velmora.output.toStdString();
+        QTest::qWait(1200);
+        save(x.grab(window), "account_e2e_signed_in.png");
+        EXPECT_EQ(servers.server.count("/v2/rpc/app_platform_claim_guest"), 1);
+        closeWindow(x, window, velmora);
+        console += velmora.drain();
     }
-    EXPECT_TRUE(finished);
+    {
+        // A restart finds the account again.
+        VelmoraProcess velmora(config.path(), env);
+        const auto found = start(velmora);
+        ASSERT_TRUE(found) << velmora.output.toStdString();
+        const XWindow window = *found;
+        x.click(window, layout.accountButton);
+        ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("opened; rows: signed-in delete"), 8000))
+            << velmora.output.toStdString();
+        QTest::qWait(1200);
+        save(x.grab(window), "account_e2e_restored.png");
+
+        // Deleting: the sheet opens the deletion page in the browser, the
+        // browser confirms it there, and "Finish deleting" completes it here.
+        x.click(window, layout.deleteEntry);
+        ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("deletion step: explain"), 8000))
+            << velmora.output.toStdString();
+        QTest::qWait(800);
+        x.click(window, layout.deleteContinue);
+        ASSERT_TRUE(waitForOpened(config.path(), 2, velmora)) << velmora.output.toStdString();
+        ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("deletion step: finish"), 8000))
+            << velmora.output.toStdString();
+        const QUrl page(opened(config.path()).at(1));
+        EXPECT_EQ(page.path(), "/account/delete");
+        std::unique_ptr<QNetworkReply> visited(servers.send(page));
+        EXPECT_TRUE(visited->readAll().contains("deleted"));
+        QTest::qWait(800);
+        x.click(window, layout.deleteFinish);
+        ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("rows: sign-in delete"), 15000)) << velmora.output.toStdString();
+        QTest::qWait(1200);
+        save(x.grab(window), "account_e2e_deleted.png");
+        EXPECT_EQ(servers.server.count("/v2/rpc/app_platform_complete_account_deletion"), 1);
+        closeWindow(x, window, velmora);
+        console += velmora.drain();
+    }
+    {
+        // After a restart the device is a guest: no account session was kept.
+        VelmoraProcess velmora(config.path(), env);
+        const auto found = start(velmora);
+        ASSERT_TRUE(found) << velmora.output.toStdString();
+        x.click(*found, layout.accountButton);
+        EXPECT_TRUE(velmora.waitForOutput(QStringLiteral("opened; rows: sign-in delete"), 8000))
+            << velmora.output.toStdString();
+        closeWindow(x, *found, velmora);
+        console += velmora.drain();
+    }
+    // Nothing secret reached the console of any run.
+    ASSERT_FALSE(servers.idp.secretsSeen.isEmpty());
+    for (const QString& secret : servers.idp.secretsSeen + servers.server.secretsSeen) {
+        EXPECT_FALSE(console.contains(secret));
+    }
 }
 
 int main(int argc, char** argv) {
@@ -70,5 +445,7 @@ int main(int argc, char** argv) {
         return 77;
     }
     QGuiApplication app(argc, argv);
+    qml_register_types_Velmora_App();
+    QQuickStyle::setStyle(QStringLiteral("Material"));
     return RUN_ALL_TESTS();
 }
