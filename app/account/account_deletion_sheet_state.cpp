@@ -132,57 +132,29 @@ void AccountDeletionSheetState::continueToPage() {
 }
 
 void AccountDeletionSheetState::finish() {
-    if (!finishEnabled()) {
-        return;
+    if (finishEnabled()) {
+        startDeletion(false);
     }
-    _step = Step::finishing;
-    _error.reset();
-    Q_EMIT changed();
-    auto run = [](QPointer<AccountDeletionSheetState> self) -> QCoro::Task<void> {
-        Change result = Change::failed;
-        try {
-            result = co_await self->_controller.completeAccountDeletion();
-        } catch (...) {
-            result = Change::failed;
-        }
-        if (!self || self->_closed) {
-            co_return;
-        }
-        if (result == Change::completed) {
-            self->close(true);
-            co_return;
-        }
-        if (result == Change::otherAccount) {
-            self->_step = Step::kept;
-            self->_error.reset();
-        } else {
-            const bool web = self->_profile == QuiloDistributionProfile::web;
-            self->_step = Step::finish;
-            self->_offerPlayerOnly = !web && result == Change::notConfirmed;
-            if (result == Change::notConfirmed) {
-                self->_error = web ? kNotConfirmedWeb : kNotConfirmed;
-            } else if (result == Change::signInRequired) {
-                self->_error = kFinishSignInEnded;
-            } else {
-                self->_error = kDeleteFailed;
-            }
-        }
-        Q_EMIT self->changed();
-    };
-    detach(run(QPointer<AccountDeletionSheetState>(this)), "AppPlatform");
 }
 
 void AccountDeletionSheetState::deletePlayerOnly() {
-    if (_step == Step::finishing || !_offerPlayerOnly) {
-        return;
+    if (_step != Step::finishing && _offerPlayerOnly) {
+        startDeletion(true);
     }
+}
+
+void AccountDeletionSheetState::startDeletion(bool playerOnly) {
     _step = Step::finishing;
     _error.reset();
     Q_EMIT changed();
-    auto run = [](QPointer<AccountDeletionSheetState> self) -> QCoro::Task<void> {
+    auto run = [](QPointer<AccountDeletionSheetState> self, bool playerOnly) -> QCoro::Task<void> {
         Change result = Change::failed;
         try {
-            result = co_await self->_controller.deletePlayerAccountOnly();
+            if (playerOnly) {
+                result = co_await self->_controller.deletePlayerAccountOnly();
+            } else {
+                result = co_await self->_controller.completeAccountDeletion();
+            }
         } catch (...) {
             result = Change::failed;
         }
@@ -193,11 +165,33 @@ void AccountDeletionSheetState::deletePlayerOnly() {
             self->close(true);
             co_return;
         }
-        self->_step = Step::finish;
-        self->_error = result == Change::signInRequired ? kPlayerOnlySignInEnded : kDeleteFailed;
+        if (playerOnly) {
+            self->_step = Step::finish;
+            self->_error = result == Change::signInRequired ? kPlayerOnlySignInEnded : kDeleteFailed;
+        } else {
+            self->settleFinish(result);
+        }
         Q_EMIT self->changed();
     };
-    detach(run(QPointer<AccountDeletionSheetState>(this)), "AppPlatform");
+    detach(run(QPointer<AccountDeletionSheetState>(this), playerOnly), "AppPlatform");
+}
+
+void AccountDeletionSheetState::settleFinish(AppPlatformAccountChangeResult result) {
+    if (result == Change::otherAccount) {
+        _step = Step::kept;
+        _error.reset();
+        return;
+    }
+    const bool web = _profile == QuiloDistributionProfile::web;
+    _step = Step::finish;
+    _offerPlayerOnly = !web && result == Change::notConfirmed;
+    if (result == Change::notConfirmed) {
+        _error = web ? kNotConfirmedWeb : kNotConfirmed;
+    } else if (result == Change::signInRequired) {
+        _error = kFinishSignInEnded;
+    } else {
+        _error = kDeleteFailed;
+    }
 }
 
 } // namespace velmora

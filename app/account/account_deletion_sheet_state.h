@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/account/app_platform_account_action.h"
 #include "app/account/distribution_policy.h"
 
 #include <QObject>
@@ -126,6 +127,9 @@ Q_SIGNALS:
 
 private:
     void close(bool deleted);
+    // Finish (the deletion confirmation) or the player-only deletion.
+    void startDeletion(bool playerOnly);
+    void settleFinish(AppPlatformAccountChangeResult result);
 
     AccountScreenController& _controller;
     const bool _stored;
