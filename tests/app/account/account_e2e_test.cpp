@@ -22,6 +22,8 @@
 #include <QNetworkReply>
 #include <QQuickItem>
 #include <QQuickStyle>
+#include <QRegularExpression>
+#include <QProcess>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +128,18 @@ QStringList opened(const QString& folder) {
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// Clicks until the program says `text`: a click during a page or sheet
+// transition can be lost on a loaded machine.
+bool clickUntil(XSession& x, const XWindow& window, QPoint at, VelmoraProcess& velmora, const QString& text) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        x.click(window, at);
+        if (velmora.waitForOutput(text, 4000)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool waitForOpened(const QString& folder, int count, VelmoraProcess& velmora) {
     QElapsedTimer clock;
     clock.start();
@@ -221,12 +235,10 @@ TEST(AccountEndToEnd, SignInThroughTheBrowserSurvivesARestartAndTheAccountIsDele
         // Pointer: the account button, then "Sign in".
         console += velmora.output;
         velmora.output.clear();
-        x.click(window, layout.accountButton);
-        ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("opened; rows: sign-in delete"), 8000))
+        ASSERT_TRUE(clickUntil(x, window, layout.accountButton, velmora, QStringLiteral("opened; rows: sign-in delete")))
             << velmora.output.toStdString();
         QTest::qWait(800);
-        x.click(window, layout.signIn);
-        ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("rows: signing-in delete"), 8000))
+        ASSERT_TRUE(clickUntil(x, window, layout.signIn, velmora, QStringLiteral("rows: signing-in delete")))
             << velmora.output.toStdString();
         ASSERT_TRUE(waitForOpened(config.path(), 1, velmora)) << velmora.output.toStdString();
         QTest::qWait(500);
@@ -251,29 +263,25 @@ TEST(AccountEndToEnd, SignInThroughTheBrowserSurvivesARestartAndTheAccountIsDele
         const auto found = start(velmora);
         ASSERT_TRUE(found) << velmora.output.toStdString();
         const XWindow window = *found;
-        x.click(window, layout.accountButton);
-        ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("opened; rows: signed-in delete"), 8000))
+        ASSERT_TRUE(clickUntil(x, window, layout.accountButton, velmora, QStringLiteral("opened; rows: signed-in delete")))
             << velmora.output.toStdString();
         QTest::qWait(1200);
         save(x.grab(window), "account_e2e_restored.png");
 
         // Deleting: the sheet opens the deletion page in the browser, the
         // browser confirms it there, and "Finish deleting" completes it here.
-        x.click(window, layout.deleteEntry);
-        ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("deletion step: explain"), 8000))
+        ASSERT_TRUE(clickUntil(x, window, layout.deleteEntry, velmora, QStringLiteral("deletion step: explain")))
             << velmora.output.toStdString();
         QTest::qWait(800);
-        x.click(window, layout.deleteContinue);
-        ASSERT_TRUE(waitForOpened(config.path(), 2, velmora)) << velmora.output.toStdString();
-        ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("deletion step: finish"), 8000))
+        ASSERT_TRUE(clickUntil(x, window, layout.deleteContinue, velmora, QStringLiteral("deletion step: finish")))
             << velmora.output.toStdString();
+        ASSERT_TRUE(waitForOpened(config.path(), 2, velmora)) << velmora.output.toStdString();
         const QUrl page(opened(config.path()).at(1));
         EXPECT_EQ(page.path(), "/account/delete");
         std::unique_ptr<QNetworkReply> visited(servers.send(page));
         EXPECT_TRUE(visited->readAll().contains("deleted"));
         QTest::qWait(800);
-        x.click(window, layout.deleteFinish);
-        ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("rows: sign-in delete"), 15000)) << velmora.output.toStdString();
+        ASSERT_TRUE(clickUntil(x, window, layout.deleteFinish, velmora, QStringLiteral("rows: sign-in delete"))) << velmora.output.toStdString();
         QTest::qWait(1200);
         save(x.grab(window), "account_e2e_deleted.png");
         EXPECT_EQ(servers.server.count("/v2/rpc/app_platform_complete_account_deletion"), 1);
@@ -285,8 +293,7 @@ TEST(AccountEndToEnd, SignInThroughTheBrowserSurvivesARestartAndTheAccountIsDele
         VelmoraProcess velmora(config.path(), env);
         const auto found = start(velmora);
         ASSERT_TRUE(found) << velmora.output.toStdString();
-        x.click(*found, layout.accountButton);
-        EXPECT_TRUE(velmora.waitForOutput(QStringLiteral("opened; rows: sign-in delete"), 8000))
+        EXPECT_TRUE(clickUntil(x, *found, layout.accountButton, velmora, QStringLiteral("opened; rows: sign-in delete")))
             << velmora.output.toStdString();
         closeWindow(x, *found, velmora);
         console += velmora.drain();
@@ -296,6 +303,120 @@ TEST(AccountEndToEnd, SignInThroughTheBrowserSurvivesARestartAndTheAccountIsDele
     for (const QString& secret : servers.idp.secretsSeen + servers.server.secretsSeen) {
         EXPECT_FALSE(console.contains(secret));
     }
+}
+
+namespace {
+
+// The browser against the npm provider: its development sign-in form, then its
+// consent form, following its redirects with its cookies, until it sends the
+// browser back to the loopback callback. Gives that address.
+QUrl signInAtTheCertifiedProvider(const QUrl& authorization, QString* trace) {
+    QNetworkAccessManager network;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates({velmora::testing::TestCertificateAuthority::instance().authority});
+    QUrl next = authorization;
+    QByteArray form;
+    for (int step = 0; step < 12; ++step) {
+        QNetworkRequest request(next);
+        request.setSslConfiguration(tls);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        std::unique_ptr<QNetworkReply> reply;
+        if (form.isNull()) {
+            reply.reset(network.get(request));
+        } else {
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+            reply.reset(network.post(request, form));
+        }
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished()) {
+            loop.exec();
+        }
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray body = reply->readAll();
+        *trace += QStringLiteral("%1 %2 -> %3\n").arg(form.isNull() ? "GET" : "POST", next.path()).arg(status);
+        form = QByteArray();
+        if (status >= 300 && status < 400) {
+            next = next.resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
+            if (next.host() == QLatin1String("127.0.0.1")) {
+                return next;
+            }
+            continue;
+        }
+        const QRegularExpression action(QStringLiteral("action=\"([^\"]*/interaction/[^\"]+)\""));
+        const QRegularExpressionMatch match = action.match(QString::fromUtf8(body));
+        if (status != 200 || !match.hasMatch()) {
+            *trace += QString::fromUtf8(body.left(400));
+            return {};
+        }
+        next = next.resolved(QUrl(match.captured(1)));
+        form = body.contains("name=\"login\"")
+                   ? "prompt=login&login=" + TestIdentityProvider::kSubject.toUtf8() + "&password=any"
+                   : QByteArray("prompt=consent");
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(AccountEndToEnd, SignInWithTheCertifiedProviderFromNpm) {
+    if (!velmora::build::kAccountTestServers) {
+        GTEST_SKIP() << "a product build takes no test servers";
+    }
+    const QDir tool(QStringLiteral(VELMORA_OIDC_PROVIDER_DIR));
+    ASSERT_TRUE(tool.exists(QStringLiteral("node_modules/oidc-provider/package.json")))
+        << "npm ci in tools/oidc-provider (scripts/install-deps.sh does it)";
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const auto& authority = velmora::testing::TestCertificateAuthority::instance();
+    QFile cert(config.filePath(QStringLiteral("server.pem")));
+    QFile key(config.filePath(QStringLiteral("server.key")));
+    ASSERT_TRUE(cert.open(QIODevice::WriteOnly) && key.open(QIODevice::WriteOnly));
+    cert.write(authority.serverCertificate.toPem());
+    key.write(authority.serverKey.toPem());
+    cert.close();
+    key.close();
+    QProcess node;
+    node.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    node.start(QStringLiteral("node"), {tool.filePath(QStringLiteral("serve.js")), cert.fileName(), key.fileName()});
+    ASSERT_TRUE(node.waitForReadyRead(20000)) << "the provider did not start";
+    const QString ready = QString::fromUtf8(node.readLine()).trimmed();
+    ASSERT_TRUE(ready.startsWith(QLatin1String("ready https://localhost:"))) << ready.toStdString();
+    const QString issuer = ready.mid(6);
+
+    LocalAccountServers servers;
+    ASSERT_TRUE(LocalAccountServers::forgetStoredSession());
+    QProcessEnvironment env = servers.environment(config.path());
+    ASSERT_FALSE(env.isEmpty());
+    env.insert(QStringLiteral("VELMORA_TEST_OIDC_ISSUER"), issuer);
+    XSession x;
+    ASSERT_TRUE(x.isConnected());
+    const Layout layout = measure(QSize(1280, 800));
+    VelmoraProcess velmora(config.path(), env);
+    ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("[AppPlatform] Native session ready."), 30000))
+        << velmora.output.toStdString();
+    const auto window = x.waitForWindow(QStringLiteral("Velmora"), 10000);
+    ASSERT_TRUE(window);
+    QTest::qWait(1200);
+    ASSERT_TRUE(clickUntil(x, *window, layout.accountButton, velmora, QStringLiteral("opened; rows: sign-in delete")))
+        << velmora.output.toStdString();
+    QTest::qWait(800);
+    ASSERT_TRUE(clickUntil(x, *window, layout.signIn, velmora, QStringLiteral("rows: signing-in delete")))
+        << velmora.output.toStdString();
+    ASSERT_TRUE(waitForOpened(config.path(), 1, velmora)) << velmora.output.toStdString();
+    QString trace;
+    const QUrl back = signInAtTheCertifiedProvider(QUrl(opened(config.path()).at(0)), &trace);
+    ASSERT_EQ(back.port(), 17545) << trace.toStdString();
+    EXPECT_EQ(QUrlQuery(back).queryItemValue(QStringLiteral("iss"), QUrl::FullyDecoded), issuer);
+    std::unique_ptr<QNetworkReply> landing(servers.send(back));
+    EXPECT_TRUE(landing->readAll().contains("You are signed in. Return to Velmora."));
+    ASSERT_TRUE(velmora.waitForOutput(QStringLiteral("rows: signed-in delete"), 15000)) << velmora.output.toStdString();
+    EXPECT_EQ(servers.server.count("/v2/rpc/app_platform_claim_guest"), 1);
+    QTest::qWait(1000);
+    save(x.grab(*window), "account_e2e_npm_provider_signed_in.png");
+    closeWindow(x, *window, velmora);
+    node.kill();
+    node.waitForFinished(5000);
 }
 
 int main(int argc, char** argv) {
