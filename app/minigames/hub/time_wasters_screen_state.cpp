@@ -16,6 +16,7 @@ QString pageOf(TimeWasterGame game) {
     case TimeWasterGame::matchCache:
         return QStringLiteral("qrc:/qt/qml/Velmora/App/minigames/match_cache/MatchCacheScreen.qml");
     case TimeWasterGame::luckyLadder:
+        return QStringLiteral("qrc:/qt/qml/Velmora/App/minigames/ladder/LuckyLadderRaceScreen.qml");
     case TimeWasterGame::questRoll:
         break;
     }
