@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The account page and its deletion sheet through the accessibility tree of the real
 Velmora, signed in against the test's own account servers (account_test_servers,
-built beside Velmora): every control is named, focusable and pressed by its action.
+built beside Velmora): every control is named, focusable and pressed by its action,
+and the keyboard alone (real Tab, space and Escape presses) reaches them.
 
 Usage: accessibility_account_test.py <path to Velmora>
 """
@@ -15,7 +16,7 @@ import tempfile
 import unittest
 import urllib.parse
 
-from atspi_driver import Alerts, Velmora, has_state, pyatspi, wait_for  # noqa: E402
+from atspi_driver import Alerts, Keyboard, Velmora, has_state, pyatspi, wait_for  # noqa: E402
 
 VELMORA = sys.argv[1] if len(sys.argv) > 1 else ""
 SERVERS = os.path.join(os.path.dirname(VELMORA), "account_test_servers")
@@ -80,7 +81,8 @@ class AccountAccessibilityTest(unittest.TestCase):
                     os.environ[name] = value
             cls.browser = Browser(cls.folder)
             cls.velmora = Velmora(VELMORA)
-            cls.velmora.wait_shown("Coin Flip", "push button")
+            # A loaded machine takes a while to the first frame.
+            cls.velmora.wait_shown("Coin Flip", "push button", timeout=90)
         except Exception:
             cls.servers.kill()
             raise
@@ -159,6 +161,21 @@ class AccountAccessibilityTest(unittest.TestCase):
         self.v.wait_shown("Signed out. This device plays as a guest again.", "alert")
         self.assert_control("Sign in")
         self.v.press("Back")
+        self.assertTrue(self.v.wait_gone("Account", "page tab"))
+
+    def test_5_the_keyboard_reaches_the_page_and_the_sheet(self):
+        keys = Keyboard(self.v)
+        self.v.wait_shown("Coin Flip", "push button")
+        keys.tab_to("Sign in")
+        keys.key("space")
+        self.v.wait_shown("Account", "page tab")
+        keys.tab_to("Delete a Quilo account")
+        keys.key("space")
+        self.v.wait_shown("Delete a Quilo account", "dialog")
+        keys.tab_to("Cancel")
+        keys.key("Escape")
+        self.assertTrue(self.v.wait_gone("Delete a Quilo account", "dialog"))
+        keys.key("Escape")
         self.assertTrue(self.v.wait_gone("Account", "page tab"))
 
 
