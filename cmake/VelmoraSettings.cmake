@@ -9,6 +9,11 @@ set(VELMORA_OIDC_CLIENT_ID "" CACHE STRING "Identity provider client id")
 set(VELMORA_OIDC_TICKET_ENDPOINT "" CACHE STRING "Sign-in ticket endpoint on the issuer origin")
 set(VELMORA_ACCOUNT_DELETION_PAGE "" CACHE STRING "Account deletion page on the issuer origin")
 set(VELMORA_DISTRIBUTION_PROFILE "desktopSelfDistributed" CACHE STRING "Distribution profile")
+# Test builds only: the account layer may then be pointed at local test servers
+# by run settings (VELMORA_TEST_GAME_SERVER_URL, VELMORA_TEST_GAME_SERVER_CLIENT_KEY,
+# VELMORA_TEST_OIDC_ISSUER, VELMORA_TEST_ACCOUNT_CA_FILE). A product build leaves it off
+# and reads nothing from the environment.
+option(VELMORA_ACCOUNT_TEST_SERVERS "Let run settings point the account layer at local test servers" OFF)
 option(VELMORA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 # The game-server client key is a secret: taken from the build environment only,
@@ -24,6 +29,12 @@ if(NOT VELMORA_OIDC_ISSUER STREQUAL "")
   if(VELMORA_ACCOUNT_DELETION_PAGE_VALUE STREQUAL "")
     set(VELMORA_ACCOUNT_DELETION_PAGE_VALUE "${VELMORA_OIDC_ISSUER}/account/delete")
   endif()
+endif()
+
+if(VELMORA_ACCOUNT_TEST_SERVERS)
+  set(VELMORA_ACCOUNT_TEST_SERVERS_VALUE true)
+else()
+  set(VELMORA_ACCOUNT_TEST_SERVERS_VALUE false)
 endif()
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in

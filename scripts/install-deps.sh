@@ -19,6 +19,10 @@ install_node_tools() {
     fi
     (cd "$here/../tools/gltf-validator" && npm ci --no-audit --no-fund)
   fi
+  # The OpenID Certified identity provider of the account end-to-end test (tools/oidc-provider, npm).
+  if [ ! -d "$here/../tools/oidc-provider/node_modules/oidc-provider" ]; then
+    (cd "$here/../tools/oidc-provider" && npm ci --no-audit --no-fund)
+  fi
 }
 if [ ${#missing[@]} -eq 0 ]; then
   echo "All ${#packages[@]} packages are installed."

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Velmora.App
 
 // The account page: who this device is signed in as, sign-in through the
-// browser, signing in again or reconnecting, and sign-out.
+// browser, signing in again or reconnecting, sign-out, and the deletion sheet.
 Page {
     id: page
     objectName: "accountScreen"
@@ -20,6 +20,23 @@ Page {
     }
 
     background: Rectangle { color: AppTheme.background }
+
+    function openDeletion() {
+        if (!accountState.showDeleteEntry)
+            return
+        const sheet = deletionSheet.createObject(page)
+        sheet.open()
+    }
+
+    Component {
+        id: deletionSheet
+        AccountDeletionSheet {
+            onClosed: {
+                accountState.deletionClosed(deleted)
+                destroy()
+            }
+        }
+    }
 
     header: PageAppBar {
         title: page.title
@@ -189,6 +206,57 @@ Page {
                     textFormat: Text.PlainText
                     font.pixelSize: 16
                     text: "Account sign-in is unavailable"
+                }
+            }
+
+            Rectangle {
+                visible: accountState.showDeleteEntry
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                implicitHeight: 1
+                color: Qt.rgba(1, 1, 1, 0.12)
+            }
+
+            AppButton {
+                objectName: "account_delete_entry"
+                visible: accountState.showDeleteEntry
+                enabled: !accountState.busy
+                Layout.fillWidth: true
+                flat: true
+                text: accountState.deleteEntryTitle
+                Accessible.description: deleteSubtitle.text
+                onClicked: page.openDeletion()
+                contentItem: RowLayout {
+                    spacing: 14
+                    opacity: parent.enabled ? 1 : 0.4
+                    MaterialIcon {
+                        name: "delete"
+                        size: 24
+                        color: Qt.rgba(1, 1, 1, 0.8)
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label {
+                            Layout.fillWidth: true
+                            Accessible.ignored: true
+                            text: accountState.deleteEntryTitle
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 16
+                            font.capitalization: Font.MixedCase
+                        }
+                        Label {
+                            id: deleteSubtitle
+                            Layout.fillWidth: true
+                            Accessible.ignored: true
+                            text: "Removes your Quilo account after you sign in again to confirm."
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.capitalization: Font.MixedCase
+                            color: Qt.rgba(1, 1, 1, 0.6)
+                        }
+                    }
                 }
             }
 

@@ -42,6 +42,9 @@ QString AccountScreenState::rowsShown() const {
     if (showUnavailable()) {
         rows << QStringLiteral("unavailable");
     }
+    if (showDeleteEntry()) {
+        rows << QStringLiteral("delete");
+    }
     return rows.join(QLatin1Char(' '));
 }
 
@@ -63,6 +66,21 @@ QString AccountScreenState::signedInTitle() const {
 }
 
 void AccountScreenState::refresh() { Q_EMIT changed(); }
+
+bool AccountScreenState::showDeleteEntry() const { return _controller.hasDeletionPage(); }
+
+QString AccountScreenState::deleteEntryTitle() const {
+    return storedAccount() ? QStringLiteral("Delete account") : QStringLiteral("Delete a Quilo account");
+}
+
+void AccountScreenState::deletionClosed(bool deleted) {
+    if (deleted) {
+        _displayName.reset();
+        Q_EMIT snackBarRequested(_controller.distributionProfile() == QuiloDistributionProfile::web ? kDeletedWeb
+                                                                                                    : kDeleted);
+    }
+    Q_EMIT changed();
+}
 
 void AccountScreenState::loadDisplayName() {
     if (!storedAccount()) {

@@ -26,6 +26,8 @@ class AccountScreenState : public QObject {
     Q_PROPERTY(bool signingOut READ signingOut NOTIFY changed)
     Q_PROPERTY(bool reconnecting READ reconnecting NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(bool showDeleteEntry READ showDeleteEntry NOTIFY changed)
+    Q_PROPERTY(QString deleteEntryTitle READ deleteEntryTitle NOTIFY changed)
 
 public:
     static inline const QString kSignedIn = QStringLiteral("Signed in.");
@@ -34,6 +36,11 @@ public:
     static inline const QString kStillOffline = QStringLiteral("Still offline. Check your connection and try again.");
     static inline const QString kSignedOut = QStringLiteral("Signed out. This device plays as a guest again.");
     static inline const QString kSignOutFailed = QStringLiteral("Could not sign out. Please try again.");
+    static inline const QString kDeleted = QStringLiteral("Your account is deleted and this phone is signed out.");
+    static inline const QString kDeletedWeb =
+        QStringLiteral("Your account is deleted and this browser is signed out.");
+    static inline const QString kDeleteEntrySubtitle =
+        QStringLiteral("Removes your Quilo account after you sign in again to confirm.");
 
     explicit AccountScreenState(QObject* parent = nullptr);
     // Tests hand in their controller; the page uses the process's one.
@@ -50,6 +57,9 @@ public:
     bool signingOut() const { return _signingOut; }
     bool reconnecting() const { return _reconnecting; }
     bool busy() const { return _signingIn || _signingOut || _reconnecting; }
+    // The delete row shows when the build has a deletion page; it opens the sheet.
+    bool showDeleteEntry() const;
+    QString deleteEntryTitle() const;
     // The rows on show, as words ("signed-in offline", "sign-in", ...).
     QString rowsShown() const;
 
@@ -58,6 +68,8 @@ public:
     Q_INVOKABLE void signOut();
     // Reads the account flags again (after a page or sheet closed).
     Q_INVOKABLE void refresh();
+    // The deletion sheet closed; `deleted` when the account was deleted.
+    Q_INVOKABLE void deletionClosed(bool deleted);
 
 Q_SIGNALS:
     void changed();

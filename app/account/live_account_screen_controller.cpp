@@ -1,7 +1,9 @@
 #include "app/account/live_account_screen_controller.h"
 
 #include "app/account/app_platform.h"
+#include "app/account/account_build_settings.h"
 #include "app/account/native_app_platform_runtime.h"
+#include "app/account/system_browser_launcher.h"
 
 namespace velmora {
 namespace {
@@ -9,6 +11,16 @@ namespace {
 AccountScreenController* gOverride = nullptr;
 
 NativeAppPlatformRuntime& runtime() { return NativeAppPlatformRuntime::instance(); }
+
+QCoro::Task<AppPlatformAccountChangeResult> changeResultOf(QCoro::Task<void> change) {
+    std::exception_ptr failure;
+    try {
+        co_await std::move(change);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_return changeResultFor(failure);
+}
 
 } // namespace
 
@@ -55,13 +67,40 @@ QCoro::Task<bool> LiveAccountScreenController::reconnect() {
 }
 
 QCoro::Task<AppPlatformAccountChangeResult> LiveAccountScreenController::signOut() {
-    std::exception_ptr failure;
+    co_return co_await changeResultOf(runtime().signOut());
+}
+
+bool LiveAccountScreenController::hasPendingAccountDeletion() const {
+    return runtime().hasPendingAccountDeletion();
+}
+
+QuiloDistributionProfile LiveAccountScreenController::distributionProfile() const {
     try {
-        co_await runtime().signOut();
+        return AccountBuildSettings::fromBuild().profile;
     } catch (...) {
-        failure = std::current_exception();
+        return QuiloDistributionProfile::desktopSelfDistributed;
     }
-    co_return changeResultFor(failure);
+}
+
+std::optional<QUrl> LiveAccountScreenController::accountDeletionPage() {
+    try {
+        return runtime().accountDeletionPage();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+QCoro::Task<bool> LiveAccountScreenController::openDeletionPage(QUrl address) {
+    // The desktop has no in-app browser view: the page opens in the user's browser.
+    co_return co_await openAccountPage(std::move(address));
+}
+
+QCoro::Task<AppPlatformAccountChangeResult> LiveAccountScreenController::completeAccountDeletion() {
+    co_return co_await changeResultOf(runtime().completeAccountDeletion());
+}
+
+QCoro::Task<AppPlatformAccountChangeResult> LiveAccountScreenController::deletePlayerAccountOnly() {
+    co_return co_await changeResultOf(runtime().deletePlayerAccountOnly());
 }
 
 QCoro::Task<std::optional<QString>> LiveAccountScreenController::readDisplayName() {

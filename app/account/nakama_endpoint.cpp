@@ -1,5 +1,6 @@
 #include "app/account/nakama_endpoint.h"
 
+#include "app/account/account_test_servers.h"
 #include "app/platform/errors.h"
 
 #include <QUrl>
@@ -12,6 +13,9 @@ NakamaEndpoint::NakamaEndpoint(QString host, int port, bool ssl, QString serverK
     : _host(std::move(host)), _port(port), _ssl(ssl), _serverKey(std::move(serverKey)) {}
 
 std::optional<NakamaEndpoint> NakamaEndpoint::fromEnvironment() {
+    if (const auto& servers = AccountTestServers::fromRunSettings()) {
+        return parse(servers->gameServerOrigin, servers->gameServerClientKey);
+    }
     if (QString::fromUtf8(build::kGameServerUrl).isEmpty()) {
         return std::nullopt;
     }

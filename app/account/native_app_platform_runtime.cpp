@@ -1,6 +1,14 @@
 #include "app/account/native_app_platform_runtime.h"
 
+#include "app/account/account_test_servers.h"
+#include "app/account/app_platform_rpc_error.h"
 #include "app/account/bounded_oidc_http_client.h"
+#include "app/account/nakama_account_deletion_failed.h"
+#include "app/account/nakama_server_error.h"
+#include "app/account/nakama_session_refresh_refused.h"
+#include "app/account/native_account_exceptions.h"
+#include "app/account/native_account_protocol.h"
+#include "app/account/native_account_protocol_exception.h"
 #include "app/account/http_nakama_ticket_client.h"
 #include "app/account/nakama_session_reauthentication_required.h"
 #include "app/account/nakama_sign_in_session.h"
@@ -17,14 +25,47 @@
 namespace velmora {
 namespace {
 
+constexpr int kUnauthenticated = 16;
+
 QCoro::Task<bool> asFlag(QCoro::Task<void> task) {
     co_await std::move(task);
     co_return true;
 }
 
+bool isRefreshRefusal(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const NakamaSessionRefreshRefused&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool isUnauthenticated(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const NakamaServerError& error) {
+        return error.code() == kUnauthenticated;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool isDeletionStatus401(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const NakamaAccountDeletionFailed& error) {
+        return error.statusCode() == 401;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 NativeAppPlatformRuntime& NativeAppPlatformRuntime::instance() {
+    AccountTestServers::applyTrust();
     static NativeAppPlatformRuntime runtime(
         [] { return NakamaEndpoint::fromEnvironment(); },
         [](const NakamaEndpoint& endpoint) { return NakamaSessionService::create(endpoint); });
@@ -106,10 +147,7 @@ QCoro::Task<void> NativeAppPlatformRuntime::changeAccount(std::function<QCoro::T
 
 QCoro::Task<void> NativeAppPlatformRuntime::signOut() {
     std::function<QCoro::Task<void>()> operation = [this]() -> QCoro::Task<void> {
-        if (!_service || !hasStoredAccount()) {
-            throw NativeAccountConfigurationException(QStringLiteral("No account is signed in on this device."));
-        }
-        const std::shared_ptr<NakamaSessionService> service = _service;
+        const std::shared_ptr<NakamaSessionService> service = requireStoredAccount();
         const std::optional<NakamaSession> previous = service->currentSession();
         co_await service->retireGuest();
         co_await returnToGuest();
@@ -121,8 +159,131 @@ QCoro::Task<void> NativeAppPlatformRuntime::signOut() {
     co_await changeAccount(std::move(operation));
 }
 
+std::shared_ptr<NakamaSessionService> NativeAppPlatformRuntime::requireStoredAccount() const {
+    if (!_service || !hasStoredAccount()) {
+        throw NativeAccountConfigurationException(QStringLiteral("No account is signed in on this device."));
+    }
+    return _service;
+}
+
+std::shared_ptr<SubjectBoundNakamaSession> NativeAppPlatformRuntime::requireLiveBinding() const {
+    if (!hasLiveAccount() || !_bound) {
+        if (!_signIn) {
+            throw NativeAccountOfflineException();
+        }
+        throw NativeAccountSessionEndedException();
+    }
+    return _bound;
+}
+
+QCoro::Task<NakamaSession>
+NativeAppPlatformRuntime::resolveForChange(std::shared_ptr<SubjectBoundNakamaSession> bound) {
+    std::exception_ptr failure;
+    try {
+        co_return co_await bound->resolve();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (isRefreshRefusal(failure) || bound->isInvalidated()) {
+        throw NativeAccountSessionEndedException();
+    }
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> NativeAppPlatformRuntime::deletePlayerAccountOnly() {
+    std::function<QCoro::Task<void>()> operation = [this]() -> QCoro::Task<void> {
+        const std::shared_ptr<NakamaSessionService> service = requireStoredAccount();
+        const std::shared_ptr<SubjectBoundNakamaSession> bound = requireLiveBinding();
+        NakamaSession session = co_await resolveForChange(bound);
+        co_await service->retireGuest();
+        std::exception_ptr failure;
+        try {
+            co_await service->deleteAccount(std::move(session));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            if (isDeletionStatus401(failure)) {
+                throw NativeAccountSessionEndedException();
+            }
+            std::rethrow_exception(failure);
+        }
+        co_await returnToGuest();
+    };
+    co_await changeAccount(std::move(operation));
+}
+
+std::optional<QUrl> NativeAppPlatformRuntime::accountDeletionPage() {
+    if (!_config) {
+        return std::nullopt;
+    }
+    if (hasLiveAccount() && _bound) {
+        if (!_pendingDeletion || _pendingDeletion->subjectId != _bound->userId()) {
+            _pendingDeletion = PendingAccountDeletion{_bound->userId(), newAccountDeletionRequest()};
+        }
+        return accountDeletionPageFor(_config->deletionPage(), _pendingDeletion->requestId);
+    }
+    if (!hasStoredAccount()) {
+        return accountDeletionPageFor(_config->deletionPage());
+    }
+    return std::nullopt;
+}
+
+bool NativeAppPlatformRuntime::hasPendingAccountDeletion() const {
+    return _pendingDeletion && _bound && hasLiveAccount() && _pendingDeletion->subjectId == _bound->userId();
+}
+
+QCoro::Task<void> NativeAppPlatformRuntime::completeAccountDeletion() {
+    std::function<QCoro::Task<void>()> operation = [this]() -> QCoro::Task<void> {
+        const std::shared_ptr<NakamaSessionService> service = requireStoredAccount();
+        const std::shared_ptr<SubjectBoundNakamaSession> bound = requireLiveBinding();
+        if (!_pendingDeletion || _pendingDeletion->subjectId != bound->userId()) {
+            throw NativeAccountDeletionNotConfirmedException();
+        }
+        const PendingAccountDeletion pending = *_pendingDeletion;
+        (void)co_await resolveForChange(bound);
+        co_await service->retireGuest();
+        nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+        payload["request"] = pending.requestId.toStdString();
+        nlohmann::ordered_json reply;
+        std::exception_ptr failure;
+        try {
+            reply = co_await bound->callJsonRpc(QStringLiteral("app_platform_complete_account_deletion"),
+                                                std::move(payload));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            if (isRefreshRefusal(failure) || bound->isInvalidated() || isUnauthenticated(failure)) {
+                throw NativeAccountSessionEndedException();
+            }
+            const AppPlatformRpcFailure classified =
+                classifyAppPlatformRpcError(AppPlatformRpcFamily::identity, failure);
+            if (classified.outcome() == AppPlatformOutcomeClass::refused) {
+                if (classified.cause() == QLatin1String("identity_rejected")) {
+                    throw NativeAccountDeletionNotConfirmedException();
+                }
+                if (classified.cause() == QLatin1String("identity_conflict")) {
+                    if (_pendingDeletion && _pendingDeletion->requestId == pending.requestId) {
+                        _pendingDeletion.reset();
+                    }
+                    throw NativeAccountDeletionOtherAccountException();
+                }
+            }
+            throw classified;
+        }
+        if (!isAccountDeletionCompleted(reply)) {
+            throw NativeAccountProtocolException(
+                QStringLiteral("Nakama answered the account deletion with an unreadable response."));
+        }
+        co_await returnToGuest();
+    };
+    co_await changeAccount(std::move(operation));
+}
+
 QCoro::Task<void> NativeAppPlatformRuntime::returnToGuest() {
     clearBoundRuntime();
+    _pendingDeletion.reset();
     if (_signIn) {
         _signIn->forgetRecoverableAccount();
     }

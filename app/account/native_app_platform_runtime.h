@@ -53,6 +53,17 @@ public:
     QCoro::Task<void> signIn(bool restart);
     // Back to a fresh guest (a new guest credential); the old session is logged out.
     QCoro::Task<void> signOut();
+    // Deletes the player account on the game server, then back to a fresh guest.
+    QCoro::Task<void> deletePlayerAccountOnly();
+    // Confirms with the game server the identity-account deletion made on the
+    // deletion page for the pending request, then back to a fresh guest.
+    QCoro::Task<void> completeAccountDeletion();
+
+    // The deletion page for this device's account (with a request id kept
+    // until the return to guest), the bare page when no account is stored,
+    // none when an account is stored but not live or nothing is configured.
+    std::optional<QUrl> accountDeletionPage();
+    bool hasPendingAccountDeletion() const;
     const std::shared_ptr<NakamaSessionService>& sessionService() const { return _service; }
     const std::shared_ptr<SubjectBoundNakamaSession>& boundSession() const { return _bound; }
     const std::optional<AppPlatformAccountConfig>& accountConfig() const { return _config; }
@@ -61,7 +72,17 @@ public:
     static std::optional<QString> recoverableSubjectId(const NakamaSession& session);
 
 private:
+    // The identity-account deletion that the deletion page was opened for.
+    struct PendingAccountDeletion {
+        QString subjectId;
+        QString requestId;
+    };
+
     QCoro::Task<void> startOnce();
+    std::shared_ptr<NakamaSessionService> requireStoredAccount() const;
+    // The bound session of a live account, else the failure that says why not.
+    std::shared_ptr<SubjectBoundNakamaSession> requireLiveBinding() const;
+    QCoro::Task<NakamaSession> resolveForChange(std::shared_ptr<SubjectBoundNakamaSession> bound);
     void configureAccounts(std::optional<QString> recoverableSubject);
     QCoro::Task<void> changeAccount(std::function<QCoro::Task<void>()> operation);
     QCoro::Task<void> returnToGuest();
@@ -75,6 +96,7 @@ private:
     std::optional<AppPlatformAccountConfig> _config;
     std::shared_ptr<NakamaSessionService> _service;
     std::shared_ptr<SubjectBoundNakamaSession> _bound;
+    std::optional<PendingAccountDeletion> _pendingDeletion;
     SignInSeams _seams;
     std::shared_ptr<class NativeAccountService> _signIn;
     std::shared_ptr<class HttpNakamaTicketClient> _tickets;

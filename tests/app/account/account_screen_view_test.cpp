@@ -2,6 +2,7 @@
 #include "screen_harness.h"
 #include "support/qstring_printer.h"
 
+#include "app/account/account_deletion_sheet_state.h"
 #include "app/account/account_screen_state.h"
 #include "app/services/cosmetic_service.h"
 #include "app/ui/navigation/navigator.h"
@@ -210,4 +211,233 @@ TEST_F(AccountScreenTest, ControlsAreNamedForScreenReaders) {
                      item->property("text").toString().isEmpty())
             << name;
     }
+}
+
+namespace {
+
+using Change = AppPlatformAccountChangeResult;
+using Step = AccountDeletionSheetState::Step;
+
+} // namespace
+
+TEST(AccountDeletionSheet, StartsWhereTheAccountOnThisDeviceStands) {
+    struct Case {
+        bool stored, live, pending, signInAvailable;
+        Step step;
+        bool explanation, notConnected, pageOpened;
+        QString title, notConnectedText;
+    };
+    const QString yours = "Delete your account";
+    const QString quilo = "Delete a Quilo account";
+    const std::vector<Case> cases = {
+        {false, false, false, true, Step::explain, true, false, false, quilo, AccountDeletionSheetState::kSignInEnded},
+        {true, true, false, true, Step::explain, true, false, false, yours, AccountDeletionSheetState::kSignInEnded},
+        {true, true, true, true, Step::finish, false, false, true, yours, AccountDeletionSheetState::kSignInEnded},
+        {true, false, true, true, Step::explain, false, true, false, yours, AccountDeletionSheetState::kSignInEnded},
+        {true, false, false, false, Step::explain, false, true, false, yours, AccountDeletionSheetState::kOffline},
+    };
+    for (const Case& c : cases) {
+        FakeAccountScreenController controller;
+        controller.stored = c.stored;
+        controller.live = c.live;
+        controller.pendingDeletion = c.pending;
+        controller.signInAvailable = c.signInAvailable;
+        AccountDeletionSheetState sheet(controller);
+        EXPECT_EQ(sheet.step(), c.step);
+        EXPECT_EQ(sheet.showExplanation(), c.explanation);
+        EXPECT_EQ(sheet.showNotConnected(), c.notConnected);
+        EXPECT_EQ(sheet.pageOpened(), c.pageOpened);
+        EXPECT_EQ(sheet.finishEnabled(), c.pageOpened);
+        EXPECT_EQ(sheet.title(), c.title);
+        EXPECT_EQ(sheet.notConnectedText(), c.notConnectedText);
+        EXPECT_EQ(sheet.nothingDeletedText(),
+                  c.pageOpened ? "Nothing on this phone has been deleted." : "Nothing has been deleted.");
+    }
+}
+
+TEST(AccountDeletionSheet, ContinuingToThePageMovesOnOnlyWhenItOpened) {
+    FakeAccountScreenController controller;
+    controller.stored = controller.live = true;
+    AccountDeletionSheetState sheet(controller);
+    controller.pageOpens = false;
+    sheet.continueToPage();
+    settle();
+    EXPECT_EQ(sheet.step(), Step::explain);
+    EXPECT_EQ(sheet.errorText(), "Could not open the account page.");
+    controller.pageOpens = true;
+    sheet.continueToPage();
+    settle();
+    EXPECT_EQ(sheet.step(), Step::finish);
+    EXPECT_TRUE(sheet.errorText().isEmpty());
+    EXPECT_TRUE(sheet.finishEnabled());
+    EXPECT_EQ(controller.pagesOpened.size(), 2);
+    // A later failure to reopen keeps the page counted as opened.
+    controller.pageOpens = false;
+    sheet.continueToPage();
+    settle();
+    EXPECT_EQ(sheet.step(), Step::finish);
+    EXPECT_TRUE(sheet.pageOpened());
+    EXPECT_EQ(sheet.errorText(), "Could not open the account page.");
+    // No address for a stored account: the sign-in has ended.
+    controller.pageAddress.reset();
+    sheet.continueToPage();
+    settle();
+    EXPECT_EQ(sheet.step(), Step::disconnected);
+    EXPECT_TRUE(sheet.showNotConnected());
+    EXPECT_TRUE(sheet.errorText().isEmpty());
+    EXPECT_EQ(sheet.nothingDeletedText(), "Nothing on this phone has been deleted.");
+
+    // Without a stored account the sheet ends at the page.
+    FakeAccountScreenController guest;
+    AccountDeletionSheetState other(guest);
+    other.continueToPage();
+    settle();
+    EXPECT_TRUE(other.showDone());
+    EXPECT_FALSE(other.showFinishing());
+    EXPECT_EQ(other.nothingMoreText(), "Finish on the account page. This phone is not signed in to an account, so "
+                                       "there is nothing more to delete here.");
+}
+
+TEST(AccountDeletionSheet, FinishingSaysWhatEachResultMeans) {
+    struct Case {
+        Change result;
+        QuiloDistributionProfile profile;
+        Step step;
+        bool offerPlayerOnly;
+        QString error;
+    };
+    const auto desktop = QuiloDistributionProfile::desktopSelfDistributed;
+    const std::vector<Case> cases = {
+        {Change::otherAccount, desktop, Step::kept, false, QString()},
+        {Change::notConfirmed, desktop, Step::finish, true, AccountDeletionSheetState::kNotConfirmed},
+        {Change::notConfirmed, QuiloDistributionProfile::web, Step::finish, false,
+         AccountDeletionSheetState::kNotConfirmedWeb},
+        {Change::signInRequired, desktop, Step::finish, false, AccountDeletionSheetState::kFinishSignInEnded},
+        {Change::offline, desktop, Step::finish, false, AccountDeletionSheetState::kDeleteFailed},
+        {Change::failed, desktop, Step::finish, false, AccountDeletionSheetState::kDeleteFailed},
+    };
+    for (const Case& c : cases) {
+        FakeAccountScreenController controller;
+        controller.stored = controller.live = controller.pendingDeletion = true;
+        controller.profile = c.profile;
+        controller.completeResult = c.result;
+        controller.changeGate = std::make_shared<AccountCompletion>();
+        AccountDeletionSheetState sheet(controller);
+        QSignalSpy closed(&sheet, &AccountDeletionSheetState::closeRequested);
+        sheet.finish();
+        EXPECT_TRUE(sheet.finishing());
+        EXPECT_FALSE(sheet.finishEnabled());
+        // A second press while it runs starts nothing.
+        sheet.finish();
+        controller.changeGate->complete();
+        settle();
+        EXPECT_EQ(controller.completions, 1);
+        EXPECT_EQ(sheet.step(), c.step);
+        EXPECT_EQ(sheet.offerPlayerOnly(), c.offerPlayerOnly);
+        EXPECT_EQ(sheet.errorText(), c.error);
+        EXPECT_EQ(closed.count(), 0);
+    }
+    EXPECT_TRUE(AccountDeletionSheetState::kNotConfirmed.endsWith("Nothing on this phone changed."));
+
+    FakeAccountScreenController controller;
+    controller.stored = controller.live = controller.pendingDeletion = true;
+    AccountDeletionSheetState sheet(controller);
+    QSignalSpy closed(&sheet, &AccountDeletionSheetState::closeRequested);
+    sheet.finish();
+    settle();
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_TRUE(closed.at(0).at(0).toBool());
+}
+
+TEST(AccountDeletionSheet, ThePlayerOnlyDeletionIsOfferedAfterAMissingConfirmation) {
+    FakeAccountScreenController controller;
+    controller.stored = controller.live = controller.pendingDeletion = true;
+    controller.completeResult = Change::notConfirmed;
+    AccountDeletionSheetState sheet(controller);
+    QSignalSpy closed(&sheet, &AccountDeletionSheetState::closeRequested);
+    sheet.deletePlayerOnly();
+    EXPECT_EQ(controller.playerOnlyDeletions, 0);
+    sheet.finish();
+    settle();
+    ASSERT_TRUE(sheet.offerPlayerOnly());
+    for (const auto& [result, text] : std::vector<std::pair<Change, QString>>{
+             {Change::signInRequired, AccountDeletionSheetState::kPlayerOnlySignInEnded},
+             {Change::failed, AccountDeletionSheetState::kDeleteFailed}}) {
+        controller.playerOnlyResult = result;
+        sheet.deletePlayerOnly();
+        settle();
+        EXPECT_EQ(sheet.step(), Step::finish);
+        EXPECT_EQ(sheet.errorText(), text);
+    }
+    controller.playerOnlyResult = Change::completed;
+    sheet.deletePlayerOnly();
+    settle();
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_TRUE(closed.at(0).at(0).toBool());
+    EXPECT_EQ(controller.playerOnlyDeletions, 3);
+}
+
+TEST(AccountDeletionSheet, AResultAfterTheSheetClosedChangesNothing) {
+    FakeAccountScreenController controller;
+    controller.stored = controller.live = controller.pendingDeletion = true;
+    controller.changeGate = std::make_shared<AccountCompletion>();
+    controller.completeResult = Change::failed;
+    AccountDeletionSheetState sheet(controller);
+    QSignalSpy closed(&sheet, &AccountDeletionSheetState::closeRequested);
+    sheet.finish();
+    sheet.leave();
+    controller.changeGate->complete();
+    settle();
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_FALSE(closed.at(0).at(0).toBool());
+    EXPECT_TRUE(sheet.errorText().isEmpty());
+}
+
+TEST_F(AccountScreenTest, TheDeleteRowOpensTheSheetWhichDeletesTheAccount) {
+    controller.stored = controller.live = true;
+    controller.displayName = "Mira";
+    openFromHome();
+    EXPECT_EQ(textOf("account_delete_entry"), "Delete account");
+    // Keyboard: the row takes focus and opens the sheet with Space.
+    QQuickItem* entry = harness.visibleItem("account_delete_entry");
+    entry->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(harness.window(), Qt::Key_Space);
+    ASSERT_TRUE(harness.waitUntil([&] { return shown("account_delete_continue"); }));
+    harness.settle();
+    harness.click(harness.visibleItem("account_delete_continue"));
+    ASSERT_TRUE(harness.waitUntil([&] { return shown("account_delete_finish"); }));
+    EXPECT_EQ(controller.pagesOpened.size(), 1);
+    EXPECT_TRUE(shown("account_delete_reopen"));
+    EXPECT_TRUE(shown("account_delete_not_yet"));
+    EXPECT_FALSE(shown("account_delete_player_only"));
+
+    // Not yet, then reopened: straight to finishing.
+    harness.click(harness.visibleItem("account_delete_not_yet"));
+    ASSERT_TRUE(harness.waitUntil([&] { return !shown("accountDeletionSheetBody"); }));
+    harness.click(harness.visibleItem("account_delete_entry"));
+    ASSERT_TRUE(harness.waitUntil([&] { return shown("account_delete_finish"); }));
+    harness.settle();
+    ASSERT_TRUE(harness.visibleItem("account_delete_finish")->isEnabled());
+    harness.click(harness.visibleItem("account_delete_finish"));
+    ASSERT_TRUE(harness.waitUntil([&] { return !shown("accountDeletionSheetBody"); }));
+    EXPECT_EQ(controller.completions, 1);
+    ASSERT_TRUE(harness.waitUntil([&] { return shown("account_sign_in"); }));
+    EXPECT_EQ(textOf("account_delete_entry"), "Delete a Quilo account");
+    EXPECT_FALSE(shown("account_signed_in_as"));
+}
+
+TEST_F(AccountScreenTest, TheSheetShowsAFailureAndThePlayerOnlyChoice) {
+    controller.stored = controller.live = controller.pendingDeletion = true;
+    controller.completeResult = Change::notConfirmed;
+    openFromHome();
+    harness.click(harness.visibleItem("account_delete_entry"));
+    ASSERT_TRUE(harness.waitUntil([&] { return shown("account_delete_finish"); }));
+    harness.settle();
+    harness.click(harness.visibleItem("account_delete_finish"));
+    ASSERT_TRUE(harness.waitUntil([&] { return shown("account_delete_player_only"); }));
+    EXPECT_EQ(textOf("account_delete_error"), AccountDeletionSheetState::kNotConfirmed);
+    EXPECT_TRUE(shown("account_delete_player_only_note"));
+    harness.click(harness.visibleItem("account_delete_player_only"));
+    ASSERT_TRUE(harness.waitUntil([&] { return !shown("accountDeletionSheetBody"); }));
+    EXPECT_EQ(controller.playerOnlyDeletions, 1);
 }

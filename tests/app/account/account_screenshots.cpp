@@ -90,5 +90,44 @@ int main(int argc, char** argv) {
         unavailable.signInAvailable = false;
         ok &= shoot(unavailable, folder, QStringLiteral("account_unavailable.png"));
     }
+    // The deletion sheet: its explanation, the finishing step after a missing
+    // confirmation, and the other-account notice.
+    const auto openSheet = [](ScreenHarness& h) {
+        h.click(h.visibleItem(QStringLiteral("account_delete_entry")));
+        h.waitUntil([&] { return h.visibleItem(QStringLiteral("accountDeletionSheetBody")) != nullptr; });
+        h.settle(400);
+    };
+    {
+        FakeAccountScreenController explain;
+        explain.stored = explain.live = true;
+        explain.displayName = QStringLiteral("Mira Okonkwo");
+        ok &= shoot(explain, folder, QStringLiteral("account_delete_explain.png"), openSheet);
+    }
+    {
+        FakeAccountScreenController notConfirmed;
+        notConfirmed.stored = notConfirmed.live = notConfirmed.pendingDeletion = true;
+        notConfirmed.completeResult = velmora::AppPlatformAccountChangeResult::notConfirmed;
+        ok &= shoot(notConfirmed, folder, QStringLiteral("account_delete_not_confirmed.png"),
+                    [&](ScreenHarness& h) {
+                        openSheet(h);
+                        h.click(h.visibleItem(QStringLiteral("account_delete_finish")));
+                        h.waitUntil([&] { return h.visibleItem(QStringLiteral("account_delete_player_only")); });
+                    });
+    }
+    {
+        FakeAccountScreenController kept;
+        kept.stored = kept.live = kept.pendingDeletion = true;
+        kept.completeResult = velmora::AppPlatformAccountChangeResult::otherAccount;
+        ok &= shoot(kept, folder, QStringLiteral("account_delete_other_account.png"), [&](ScreenHarness& h) {
+            openSheet(h);
+            h.click(h.visibleItem(QStringLiteral("account_delete_finish")));
+            h.waitUntil([&] { return h.visibleItem(QStringLiteral("account_delete_other_account")); });
+        });
+    }
+    {
+        FakeAccountScreenController ended;
+        ended.stored = true;
+        ok &= shoot(ended, folder, QStringLiteral("account_delete_sign_in_ended.png"), openSheet);
+    }
     return ok ? 0 : 1;
 }

@@ -18,6 +18,20 @@ public:
     bool signInAvailable = true;
     bool deletionPage = true;
     std::optional<QString> displayName;
+    bool pendingDeletion = false;
+    QuiloDistributionProfile profile = QuiloDistributionProfile::desktopSelfDistributed;
+
+    // The deletion page's address (none: no page to offer), whether opening it
+    // works, and the results of the two deletions, each held until the test
+    // releases `changeGate` when one is set.
+    std::optional<QUrl> pageAddress = QUrl(QStringLiteral("https://id.velmora.test/account/delete?app=velmora"));
+    bool pageOpens = true;
+    QList<QUrl> pagesOpened;
+    AppPlatformAccountChangeResult completeResult = AppPlatformAccountChangeResult::completed;
+    AppPlatformAccountChangeResult playerOnlyResult = AppPlatformAccountChangeResult::completed;
+    std::shared_ptr<AccountCompletion> changeGate;
+    int completions = 0;
+    int playerOnlyDeletions = 0;
 
     struct Pending {
         std::shared_ptr<AccountCompletion> gate = std::make_shared<AccountCompletion>();
@@ -34,6 +48,8 @@ public:
     bool hasLiveAccount() const override { return live; }
     bool isSignInAvailable() const override { return signInAvailable; }
     bool hasDeletionPage() const override { return deletionPage; }
+    bool hasPendingAccountDeletion() const override { return pendingDeletion; }
+    QuiloDistributionProfile distributionProfile() const override { return profile; }
 
     QCoro::Task<AppPlatformAccountActionResult> signIn(bool restart) override {
         auto pending = std::make_shared<Pending>();
@@ -66,6 +82,34 @@ public:
     QCoro::Task<std::optional<QString>> readDisplayName() override {
         std::optional<QString> name = displayName;
         co_return name;
+    }
+    std::optional<QUrl> accountDeletionPage() override { return pageAddress; }
+    QCoro::Task<bool> openDeletionPage(QUrl address) override {
+        pagesOpened << address;
+        if (pageOpens) {
+            pendingDeletion = stored && live;
+        }
+        co_return pageOpens;
+    }
+    QCoro::Task<AppPlatformAccountChangeResult> completeAccountDeletion() override {
+        ++completions;
+        co_return co_await change(completeResult);
+    }
+    QCoro::Task<AppPlatformAccountChangeResult> deletePlayerAccountOnly() override {
+        ++playerOnlyDeletions;
+        co_return co_await change(playerOnlyResult);
+    }
+
+private:
+    QCoro::Task<AppPlatformAccountChangeResult> change(AppPlatformAccountChangeResult result) {
+        if (changeGate) {
+            const std::shared_ptr<AccountCompletion> gate = changeGate;
+            co_await gate->wait();
+        }
+        if (result == AppPlatformAccountChangeResult::completed) {
+            stored = live = pendingDeletion = false;
+        }
+        co_return result;
     }
 };
 

@@ -302,6 +302,12 @@ void FakeNakamaServer::respond(QSslSocket* socket, const Request& request) {
         }
         const std::optional<nlohmann::json> payload =
             parse(QByteArray::fromStdString(body->get<std::string>()));
+        if (rpcFailure) {
+            if (const auto failure = rpcFailure(id)) {
+                socket->write(grpcError(failure->first, failure->second));
+                return;
+            }
+        }
         std::optional<std::string> reply =
             rpcHandler ? rpcHandler(id, payload.value_or(nullptr))
                        : std::optional<std::string>(

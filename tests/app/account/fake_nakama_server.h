@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace velmora::testing {
 
@@ -65,6 +66,8 @@ public:
     // by default {"echo": <payload>}.
     std::function<std::optional<std::string>(const QString& id, const nlohmann::json& payload)>
         rpcHandler;
+    // When set and giving a code and message, the RPC fails with that server error.
+    std::function<std::optional<std::pair<int, std::string>>(const QString& id)> rpcFailure;
     // When set and giving bytes, they are written as the whole raw response.
     std::function<std::optional<QByteArray>(const Request&)> rawHandler;
 

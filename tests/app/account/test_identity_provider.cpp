@@ -111,6 +111,37 @@ AccountHttpResponse TestIdentityProvider::handle(const AccountHttpRequest& reque
     if (request.method == "POST" && path == QLatin1String("/token")) {
         return token(request);
     }
+    // The browser's pages: a sign-in and consent form, and the deletion page.
+    const auto page = [](int status, const QByteArray& body) {
+        return AccountHttpResponse{status, {{"Content-Type", "text/html; charset=utf-8"}, {"Cache-Control", "no-store"}},
+                                   "<!doctype html><html><body>" + body + "</body></html>"};
+    };
+    if (request.method == "GET" && path == QLatin1String("/authorize")) {
+        const QString interaction = randomText(18);
+        _interactions.insert(interaction, request.url);
+        return page(200, "<form method=\"post\" action=\"/interaction/" + interaction.toLatin1() +
+                             "\"><input name=\"login\"><button name=\"consent\" value=\"allow\">Sign in</button></form>");
+    }
+    if (request.method == "POST" && path.startsWith(QLatin1String("/interaction/"))) {
+        const auto found = _interactions.find(path.mid(13));
+        if (found == _interactions.end()) {
+            return page(404, "Unknown sign-in.");
+        }
+        const QUrl authorization = found.value();
+        _interactions.erase(found);
+        const auto values = form(request.body);
+        if (values.value(QStringLiteral("login")) != kSubject || values.value(QStringLiteral("consent")) != QLatin1String("allow")) {
+            return page(403, "Sign-in refused.");
+        }
+        return {302, {{"Location", authorizeAndRedirect(authorization).toEncoded()}, {"Cache-Control", "no-store"}}, {}};
+    }
+    if (request.method == "GET" && path == QLatin1String("/account/delete")) {
+        const QString requestId = QUrlQuery(request.url).queryItemValue(QStringLiteral("request"));
+        if (!requestId.isEmpty()) {
+            deletionsConfirmed << requestId;
+        }
+        return page(200, "Your Quilo account is deleted.");
+    }
     return json(404, {{"error", "not_found"}});
 }
 

@@ -40,6 +40,8 @@ public:
     OidcHttpClientFactory httpFactory();
 
     // The browser's first half: the authorization page's redirect address.
+    // Over HTTP the same step is GET /authorize (a sign-in form) and POST
+    // /interaction/<id> with login=<subject>&consent=allow (a redirect).
     QUrl authorizeAndRedirect(const QUrl& authorizationUrl);
 
     // The issuer this provider names itself; its endpoints lie on it.
@@ -54,6 +56,8 @@ public:
     // Makes the authorization redirect carry another state.
     bool wrongState = false;
 
+    // Deletion request ids whose deletion page the browser visited.
+    QStringList deletionsConfirmed;
     // Every code, verifier and token the provider saw or issued.
     QStringList secretsSeen;
     int tokenRequests = 0;
@@ -77,6 +81,8 @@ private:
     std::shared_ptr<EVP_PKEY> _ec;
     std::shared_ptr<EVP_PKEY> _stranger;
     QHash<QString, Grant> _grants;
+    // Authorization requests waiting for the sign-in form, by interaction id.
+    QHash<QString, QUrl> _interactions;
     std::shared_ptr<int> _liveClients = std::make_shared<int>(0);
 };
 
