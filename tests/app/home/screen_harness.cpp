@@ -50,6 +50,14 @@ ScreenHarness::ScreenHarness() = default;
 ScreenHarness::~ScreenHarness() {
     _host.reset();
     _window.reset();
+    // Views being torn down still call their channels (stop a sound, resize a
+    // surface); each call and its answer take a trip through the event loop.
+    // Let them finish here, while the fixture's plugins still answer, so no
+    // awaiting task is left suspended when the test program ends.
+    for (int round = 0; round < 8; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }
 
 void ScreenHarness::loadApp(int width, int height) {
