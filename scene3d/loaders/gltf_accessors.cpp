@@ -16,12 +16,10 @@ const unsigned char* Accessors::elementsOf(int accessorIndex, const tinygltf::Ac
     *stride = view.byteStride != 0 ? view.byteStride : elementSize;
     // The bytes from the first element's start to the last one's end.
     std::size_t span = 0;
-    const bool spanFits =
-        elements == 0 || (!__builtin_mul_overflow(elements - 1, *stride, &span) &&
-                          !__builtin_add_overflow(span, elementSize, &span));
-    if (!rangeFits(view.byteOffset, view.byteLength, buffer.data.size()) ||
-        *stride < elementSize || !spanFits ||
-        !rangeFits(accessor.byteOffset, span, view.byteLength)) {
+    const bool spanFits = elements == 0 || (!__builtin_mul_overflow(elements - 1, *stride, &span) &&
+                                            !__builtin_add_overflow(span, elementSize, &span));
+    if (!rangeFits(view.byteOffset, view.byteLength, buffer.data.size()) || *stride < elementSize ||
+        !spanFits || !rangeFits(accessor.byteOffset, span, view.byteLength)) {
         throw LoadFailure("accessor " + std::to_string(accessorIndex) + " reaches past its buffer");
     }
     return buffer.data.data() + view.byteOffset + accessor.byteOffset;
@@ -36,8 +34,7 @@ void Accessors::spend(int accessorIndex, std::size_t elements, std::size_t compo
     _valuesLeft -= values;
 }
 
-std::vector<float> Accessors::floats(int accessorIndex, int components, int* count,
-                                     bool integers) {
+std::vector<float> Accessors::floats(int accessorIndex, int components, int* count, bool integers) {
     const tinygltf::Accessor& accessor = at(_model.accessors, accessorIndex, "accessor");
     const int have = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
     if (have != components) {
@@ -139,8 +136,8 @@ std::vector<std::uint32_t> Accessors::indices(int accessorIndex, int vertexCount
         throw LoadFailure("index accessor is too large");
     }
     std::size_t stride = 0;
-    const unsigned char* base =
-        elementsOf(accessorIndex, accessor, accessor.count, static_cast<std::size_t>(size), &stride);
+    const unsigned char* base = elementsOf(accessorIndex, accessor, accessor.count,
+                                           static_cast<std::size_t>(size), &stride);
     spend(accessorIndex, accessor.count, 1);
     std::vector<std::uint32_t> out(accessor.count);
     for (std::size_t i = 0; i < accessor.count; ++i) {

@@ -22,7 +22,7 @@ struct ImageLoading {
 // tinygltf's LoadImageDataFunction with `user` an ImageLoading: refuses an
 // image whose bytes lie outside its buffer, that is neither PNG nor JPEG, or
 // whose header names a size over the caps; decodes the rest.
-bool loadImage(tinygltf::Image* image, int index, std::string* err, std::string* warn,
-               int reqWidth, int reqHeight, const unsigned char* bytes, int size, void* user);
+bool loadImage(tinygltf::Image* image, int index, std::string* err, std::string* warn, int reqWidth,
+               int reqHeight, const unsigned char* bytes, int size, void* user);
 
 } // namespace scene3d::gltf

@@ -51,8 +51,7 @@ bool refuseWrite(std::string* err, const std::string&, const std::vector<unsigne
 class Builder {
 public:
     Builder(const tinygltf::Model& model, const GLTFLoader::Limits& limits)
-        : _model(model), _limits(limits),
-          _accessors(model, limits.maxVertices, limits.maxValues),
+        : _model(model), _limits(limits), _accessors(model, limits.maxVertices, limits.maxValues),
           _texturePixelsLeft(limits.maxImagePixels), _parented(model.nodes.size(), false) {}
 
     GLTF build() {
@@ -175,7 +174,8 @@ private:
         if (skin >= 0) {
             at(_model.skins, skin, "skin");
         }
-        const tinygltf::Mesh* mesh = node.mesh >= 0 ? &at(_model.meshes, node.mesh, "mesh") : nullptr;
+        const tinygltf::Mesh* mesh =
+            node.mesh >= 0 ? &at(_model.meshes, node.mesh, "mesh") : nullptr;
         // One object for the node, plus one per primitive when they hang below it.
         const bool onePrimitive = mesh != nullptr && mesh->primitives.size() == 1 && !joint;
         claimObjects(1 + (mesh != nullptr && !onePrimitive ? mesh->primitives.size() : 0));

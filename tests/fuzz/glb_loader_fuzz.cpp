@@ -30,7 +30,8 @@ void checkGeometry(const scene3d::BufferGeometry& geometry) {
     const scene3d::BufferAttribute* position = geometry.attribute("position");
     require(position != nullptr);
     for (const auto& [name, attribute] : geometry.attributes()) {
-        require(attribute.itemSize > 0 && attribute.array.size() % std::size_t(attribute.itemSize) == 0);
+        require(attribute.itemSize > 0 &&
+                attribute.array.size() % std::size_t(attribute.itemSize) == 0);
     }
     if (geometry.index()) {
         for (const std::uint32_t index : *geometry.index()) {

@@ -20,8 +20,8 @@ FakeUrlLauncher::FakeUrlLauncher() {
         QString::fromLatin1(engine::channels::kUrlLauncher),
         [this](const engine::MethodCall& call, engine::ReplyHandler reply) {
             if (call.method != QStringLiteral("openUrl")) {
-                reply(MethodReply::notImplemented(QString::fromLatin1(engine::channels::kUrlLauncher),
-                                                  call.method));
+                reply(MethodReply::notImplemented(
+                    QString::fromLatin1(engine::channels::kUrlLauncher), call.method));
                 return;
             }
             openedUrls << call.arguments.toMap().value(QStringLiteral("url")).toString();
@@ -33,7 +33,8 @@ FakeUrlLauncher::FakeUrlLauncher() {
                 reply(MethodReply::success(false));
                 return;
             case Answer::Error:
-                reply(MethodReply::error(QStringLiteral("open_failed"), QStringLiteral("No browser")));
+                reply(MethodReply::error(QStringLiteral("open_failed"),
+                                         QStringLiteral("No browser")));
                 return;
             }
         },
@@ -76,7 +77,9 @@ void ScreenHarness::resize(int width, int height) {
     settle();
 }
 
-QQuickItem* ScreenHarness::root() const { return _host ? _host->rootItem() : nullptr; }
+QQuickItem* ScreenHarness::root() const {
+    return _host ? _host->rootItem() : nullptr;
+}
 
 QList<QObject*> ScreenHarness::findAll(const QString& objectName) const {
     QList<QObject*> found;
@@ -177,6 +180,8 @@ bool ScreenHarness::waitUntil(const std::function<bool()>& condition, int timeou
     return true;
 }
 
-void ScreenHarness::settle(int ms) { QTest::qWait(ms); }
+void ScreenHarness::settle(int ms) {
+    QTest::qWait(ms);
+}
 
 } // namespace velmora::testing
