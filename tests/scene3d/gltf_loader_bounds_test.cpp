@@ -201,30 +201,32 @@ TEST(GLTFLoaderBoundsTest, ValidFilesStillLoad) {
 }
 
 TEST(GLTFLoaderBoundsTest, BudgetsCapObjectsValuesAndPixels) {
-    // Two nodes, each holding a mesh of three primitives: 2 x (1 + 3) objects.
+    // Two nodes, each holding a mesh of three primitives.
     const std::vector<std::uint8_t> shared = glbAround(
         R"({"asset":{"version":"2.0"},
         "accessors":[{"componentType":5126,"count":3,"type":"VEC3"}],
         "meshes":[{"primitives":[{"attributes":{"POSITION":0}},{"attributes":{"POSITION":0}},
                                  {"attributes":{"POSITION":0}}]}],
         "nodes":[{"mesh":0},{"mesh":0}],"scenes":[{"nodes":[0,1]}]})");
-    GLTFLoader::Limits limits;
+    // Objects: 2 x (1 + 3). Values: each primitive reads its positions (9;
+    // geometries are per primitive).
+    struct Budget {
+        std::size_t GLTFLoader::Limits::*cap;
+        std::size_t fits;
+        const char* reason;
+    };
     std::string error;
-    limits.maxObjects = 8;
-    EXPECT_NE(GLTFLoader(limits).parse(shared, &error), nullptr) << error;
-    limits.maxObjects = 7;
-    EXPECT_EQ(GLTFLoader(limits).parse(shared, &error), nullptr);
-    EXPECT_NE(error.find("more objects than allowed"), std::string::npos) << error;
+    for (const Budget& budget : {Budget{&GLTFLoader::Limits::maxObjects, 8, "more objects"},
+                                 Budget{&GLTFLoader::Limits::maxValues, 27, "data budget"}}) {
+        GLTFLoader::Limits limits;
+        limits.*budget.cap = budget.fits;
+        EXPECT_NE(GLTFLoader(limits).parse(shared, &error), nullptr) << error;
+        limits.*budget.cap = budget.fits - 1;
+        EXPECT_EQ(GLTFLoader(limits).parse(shared, &error), nullptr);
+        EXPECT_NE(error.find(budget.reason), std::string::npos) << error;
+    }
 
-    // Each primitive reads its positions (9 values; geometries are per primitive).
-    limits = {};
-    limits.maxValues = 27;
-    EXPECT_NE(GLTFLoader(limits).parse(shared, &error), nullptr) << error;
-    limits.maxValues = 26;
-    EXPECT_EQ(GLTFLoader(limits).parse(shared, &error), nullptr);
-    EXPECT_NE(error.find("budget"), std::string::npos) << error;
-
-    limits = {};
+    GLTFLoader::Limits limits;
     limits.maxImagePixels = 3;
     EXPECT_EQ(GLTFLoader(limits).parse(imageModel("36", number(pngSize())), &error), nullptr);
     EXPECT_NE(error.find("larger than allowed"), std::string::npos) << error;
