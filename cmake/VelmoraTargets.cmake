@@ -20,6 +20,26 @@ function(velmora_target_defaults target)
   endif()
 endfunction()
 
+# The unit suite: tests that open no window and need no GL (no view, gl, e2e
+# or assets label), i.e. our own readers, rules and services. They carry the
+# `unit` label and the `unit_tests` target builds just them, so the sanitizer
+# run in CI can build and run them without the whole program (docs/hardening.md).
+add_custom_target(unit_tests)
+function(velmora_mark_unit_test test target)
+  get_test_property(${test} LABELS _labels)
+  if(NOT _labels)
+    set(_labels "")
+  endif()
+  foreach(_apart view gl e2e assets)
+    if(_apart IN_LIST _labels)
+      return()
+    endif()
+  endforeach()
+  list(APPEND _labels unit)
+  set_tests_properties(${test} PROPERTIES LABELS "${_labels}")
+  add_dependencies(unit_tests ${target})
+endfunction()
+
 # A test executable under CTest. Usage:
 #   velmora_add_test(NAME foo_test SOURCES a.cpp LIBS lib... [LABELS gl|view|e2e] [QT_TEST])
 # GoogleTest is linked unless QT_TEST is given.
@@ -45,4 +65,5 @@ function(velmora_add_test)
   if(T_LABELS)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
   endif()
+  velmora_mark_unit_test(${T_NAME} ${T_NAME})
 endfunction()

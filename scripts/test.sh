@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything, and runs every test.
 # Starts Xvfb when there is no display, and a session bus with an unlocked
-# keyring for the secure-storage tests. Usage: scripts/test.sh [default|asan]
+# keyring for the secure-storage tests. Usage: scripts/test.sh [default|asan|asan-unit]
+#   default    everything, then a short run of every fuzz target
+#   asan       everything under AddressSanitizer and UndefinedBehaviorSanitizer
+#   asan-unit  the same build, but only the unit suite (tests without a window
+#              or GL: our readers, rules and services); what CI runs besides default
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 preset="${1:-default}"
+case "$preset" in
+  default | asan) configure="$preset" ;;
+  asan-unit) configure=asan ;;
+  *) echo "usage: scripts/test.sh [default|asan|asan-unit]" >&2; exit 2 ;;
+esac
 cd "$root"
 scripts/install-deps.sh
-cmake --preset "$preset"
+cmake --preset "$configure"
 cmake --build --preset "$preset"
 
 xvfb_pid=""

@@ -2,8 +2,8 @@
 
 #include "app/account/account_http_request.h"
 #include "app/account/bounded_account_http_client.h"
-#include "app/account/bounded_json.h"
 #include "app/account/nakama_server_error.h"
+#include "app/platform/bounded_json.h"
 #include "app/platform/errors.h"
 
 #include <QHash>
@@ -48,15 +48,23 @@ int codeForStatus(int status) {
     }
 }
 
+nlohmann::ordered_json parseReply(const QByteArray& body) {
+    return parseBoundedJson(std::string_view(body.constData(), std::size_t(body.size())),
+                            TooDeepJson::rejectDocument, kMaxReceivedJsonDepth);
+}
+
 [[noreturn]] void throwServerError(const AccountHttpResponse& response) {
-    const std::optional<nlohmann::ordered_json> body = parseBoundedJson(response.body);
+    const nlohmann::ordered_json body = parseReply(response.body);
     int code = codeForStatus(response.status);
     QString message;
-    if (body && body->is_object()) {
-        if (const std::optional<qint64> named = boundedInteger(*body, "code", 0, kMaxGrpcCode)) {
-            code = static_cast<int>(*named);
+    if (body.is_object()) {
+        if (const auto named = body.find("code"); named != body.end()) {
+            if (const std::optional<std::int64_t> value =
+                    boundedJsonInteger(*named, 0, kMaxGrpcCode)) {
+                code = static_cast<int>(*value);
+            }
         }
-        if (const auto text = body->find("message"); text != body->end() && text->is_string()) {
+        if (const auto text = body.find("message"); text != body.end() && text->is_string()) {
             message = QString::fromStdString(text->get<std::string>());
         }
     }
@@ -64,11 +72,11 @@ int codeForStatus(int status) {
 }
 
 nlohmann::ordered_json objectReply(const AccountHttpResponse& response) {
-    const std::optional<nlohmann::ordered_json> body = parseBoundedJson(response.body);
-    if (!body || !body->is_object()) {
+    nlohmann::ordered_json body = parseReply(response.body);
+    if (!body.is_object()) {
         throw FormatError("Nakama returned an invalid reply");
     }
-    return *body;
+    return body;
 }
 
 std::optional<QString> textMember(const nlohmann::ordered_json& object, const char* key) {

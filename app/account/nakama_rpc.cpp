@@ -1,6 +1,6 @@
 #include "app/account/nakama_rpc.h"
 
-#include "app/account/bounded_json.h"
+#include "app/platform/bounded_json.h"
 #include "app/platform/errors.h"
 
 #include <QRegularExpression>
@@ -44,14 +44,16 @@ nlohmann::ordered_json parseNakamaRpcReply(const std::optional<QString>& reply, 
     if (bytes.size() > limit) {
         throw FormatError("Nakama RPC returned an invalid response");
     }
-    std::optional<nlohmann::ordered_json> value = parseBoundedJson(bytes);
-    if (!value) {
+    nlohmann::ordered_json value =
+        parseBoundedJson(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                         TooDeepJson::rejectDocument, kMaxReceivedJsonDepth);
+    if (value.is_discarded()) {
         throw FormatError("Invalid JSON text");
     }
-    if (!value->is_object()) {
+    if (!value.is_object()) {
         throw FormatError("Nakama RPC returned an invalid response");
     }
-    return std::move(*value);
+    return value;
 }
 
 } // namespace velmora

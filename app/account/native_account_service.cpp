@@ -6,18 +6,17 @@
 #include "app/platform/detached_task.h"
 
 #include <QRegularExpression>
-#include <QTimer>
+#include <QCoroTimer>
 
 namespace velmora {
 namespace {
 
 constexpr int kClaimTries = 3;
 
+// QCoro's own timer wait: awaiting QTimer::timeout as a signal binds a
+// reference to its private tag, which a queued delivery passes as null.
 QCoro::Task<void> sleepFor(std::chrono::milliseconds delay) {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(delay);
-    co_await qCoro(&timer, &QTimer::timeout);
+    co_await QCoro::sleepFor(delay);
 }
 
 bool isConfirmedRecoverable(const nlohmann::ordered_json& reply) {

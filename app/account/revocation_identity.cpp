@@ -1,7 +1,7 @@
 #include "app/account/revocation_identity.h"
 
-#include "app/account/bounded_json.h"
 #include "app/account/jwt_payload.h"
+#include "app/platform/bounded_json.h"
 
 #include <QCryptographicHash>
 #include <QStringDecoder>
@@ -38,14 +38,16 @@ std::optional<QString> tidOf(const QString& token, const QString& userId) {
     if (utf8.hasError()) {
         return std::nullopt;
     }
-    const std::optional<nlohmann::ordered_json> claims = parseBoundedJson(bytes);
-    if (!claims || !claims->is_object()) {
+    const nlohmann::ordered_json claims =
+        parseBoundedJson(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                         TooDeepJson::rejectDocument, kMaxReceivedJsonDepth);
+    if (!claims.is_object()) {
         return std::nullopt;
     }
-    const auto uid = claims->find("uid");
-    const auto tid = claims->find("tid");
-    if (uid == claims->end() || !uid->is_string() ||
-        QString::fromStdString(uid->get<std::string>()) != userId || tid == claims->end() ||
+    const auto uid = claims.find("uid");
+    const auto tid = claims.find("tid");
+    if (uid == claims.end() || !uid->is_string() ||
+        QString::fromStdString(uid->get<std::string>()) != userId || tid == claims.end() ||
         !tid->is_string()) {
         return std::nullopt;
     }

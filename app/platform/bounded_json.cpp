@@ -8,7 +8,7 @@ namespace velmora {
 
 using nlohmann::ordered_json;
 
-ordered_json parseBoundedJson(std::string_view text, TooDeepJson rule) {
+ordered_json parseBoundedJson(std::string_view text, TooDeepJson rule, int maxDepth) {
     // nlohmann's parser is iterative; only what it builds must stay shallow.
     // Depth below is the number of containers open around the event's value.
     const int elementDepth = rule == TooDeepJson::dropTopLevelElement ? 1 : 0;
@@ -19,7 +19,7 @@ ordered_json parseBoundedJson(std::string_view text, TooDeepJson rule) {
             switch (event) {
             case ordered_json::parse_event_t::object_start:
             case ordered_json::parse_event_t::array_start:
-                if (depth >= kMaxJsonDepth) {
+                if (depth >= maxDepth) {
                     tooDeep = true;
                     return false; // nothing inside it is built
                 }

@@ -13,6 +13,10 @@ namespace velmora {
 // so readers treat it as an invalid value.
 inline constexpr int kMaxJsonDepth = 64;
 
+// Replies of the game server and the account service are flat records; they
+// are held to a tighter limit.
+inline constexpr int kMaxReceivedJsonDepth = 32;
+
 // What a too-deep value takes down with it.
 enum class TooDeepJson {
     // The whole document is invalid.
@@ -22,11 +26,13 @@ enum class TooDeepJson {
     dropTopLevelElement,
 };
 
-// Parses `text` without building anything deeper than kMaxJsonDepth. Malformed
-// text, or a too-deep value under rejectDocument, gives the discarded value
+// Parses `text` without building anything nested deeper than `maxDepth`
+// (a scalar has depth 0, an object of scalars depth 1). Malformed text, or a
+// too-deep value under rejectDocument, gives the discarded value
 // (is_discarded()); nothing throws.
 nlohmann::ordered_json parseBoundedJson(std::string_view text,
-                                        TooDeepJson rule = TooDeepJson::rejectDocument);
+                                        TooDeepJson rule = TooDeepJson::rejectDocument,
+                                        int maxDepth = kMaxJsonDepth);
 
 // An integral number within [min, max]: an integer, or a real with no
 // fraction. Anything else (a fraction, a value out of range, not a number)

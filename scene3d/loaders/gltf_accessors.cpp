@@ -5,8 +5,36 @@
 
 namespace scene3d::gltf {
 
-std::vector<float> Accessors::floats(int accessorIndex, int components, int* count,
-                                     bool integers) const {
+const unsigned char* Accessors::elementsOf(int accessorIndex, const tinygltf::Accessor& accessor,
+                                           std::size_t elements, std::size_t elementSize,
+                                           std::size_t* stride) const {
+    if (accessor.bufferView < 0) {
+        return nullptr;
+    }
+    const tinygltf::BufferView& view = at(_model.bufferViews, accessor.bufferView, "buffer view");
+    const tinygltf::Buffer& buffer = at(_model.buffers, view.buffer, "buffer");
+    *stride = view.byteStride != 0 ? view.byteStride : elementSize;
+    // The bytes from the first element's start to the last one's end.
+    std::size_t span = 0;
+    const bool spanFits = elements == 0 || (!__builtin_mul_overflow(elements - 1, *stride, &span) &&
+                                            !__builtin_add_overflow(span, elementSize, &span));
+    if (!rangeFits(view.byteOffset, view.byteLength, buffer.data.size()) || *stride < elementSize ||
+        !spanFits || !rangeFits(accessor.byteOffset, span, view.byteLength)) {
+        throw LoadFailure("accessor " + std::to_string(accessorIndex) + " reaches past its buffer");
+    }
+    return buffer.data.data() + view.byteOffset + accessor.byteOffset;
+}
+
+void Accessors::spend(int accessorIndex, std::size_t elements, std::size_t components) {
+    std::size_t values = 0;
+    if (__builtin_mul_overflow(elements, components, &values) || values > _valuesLeft) {
+        throw LoadFailure("accessor " + std::to_string(accessorIndex) +
+                          " goes past the model's data budget");
+    }
+    _valuesLeft -= values;
+}
+
+std::vector<float> Accessors::floats(int accessorIndex, int components, int* count, bool integers) {
     const tinygltf::Accessor& accessor = at(_model.accessors, accessorIndex, "accessor");
     const int have = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
     if (have != components) {
@@ -23,23 +51,16 @@ std::vector<float> Accessors::floats(int accessorIndex, int components, int* cou
         throw LoadFailure("accessor " + std::to_string(accessorIndex) +
                           " has an unknown component type");
     }
+    const std::size_t elementSize =
+        static_cast<std::size_t>(componentSize) * static_cast<std::size_t>(components);
+    std::size_t stride = 0;
+    const unsigned char* base = elementsOf(accessorIndex, accessor, elements, elementSize, &stride);
+    spend(accessorIndex, elements, static_cast<std::size_t>(components));
     std::vector<float> out(elements * static_cast<std::size_t>(components), 0.0f);
-    if (accessor.bufferView < 0) {
+    if (base == nullptr) {
         *count = static_cast<int>(elements);
         return out; // all zeros, as the format says
     }
-    const tinygltf::BufferView& view = at(_model.bufferViews, accessor.bufferView, "buffer view");
-    const tinygltf::Buffer& buffer = at(_model.buffers, view.buffer, "buffer");
-    const std::size_t elementSize =
-        static_cast<std::size_t>(componentSize) * static_cast<std::size_t>(components);
-    const std::size_t stride = view.byteStride != 0 ? view.byteStride : elementSize;
-    const std::size_t start = view.byteOffset + accessor.byteOffset;
-    if (view.byteOffset + view.byteLength > buffer.data.size() || stride < elementSize ||
-        (elements > 0 &&
-         (accessor.byteOffset + (elements - 1) * stride + elementSize > view.byteLength))) {
-        throw LoadFailure("accessor " + std::to_string(accessorIndex) + " reaches past its buffer");
-    }
-    const unsigned char* base = buffer.data.data() + start;
     for (std::size_t i = 0; i < elements; ++i) {
         const unsigned char* element = base + i * stride;
         for (int c = 0; c < components; ++c) {
@@ -99,7 +120,7 @@ std::vector<float> Accessors::floats(int accessorIndex, int components, int* cou
     return out;
 }
 
-std::vector<std::uint32_t> Accessors::indices(int accessorIndex, int vertexCount) const {
+std::vector<std::uint32_t> Accessors::indices(int accessorIndex, int vertexCount) {
     const tinygltf::Accessor& accessor = at(_model.accessors, accessorIndex, "accessor");
     if (accessor.type != TINYGLTF_TYPE_SCALAR || accessor.bufferView < 0) {
         throw LoadFailure("index accessor is not a scalar list");
@@ -111,21 +132,13 @@ std::vector<std::uint32_t> Accessors::indices(int accessorIndex, int vertexCount
         accessor.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) {
         throw LoadFailure("index accessor has an unsupported type");
     }
-    if (accessor.count > _maxElements * 3) {
+    if (accessor.count / 3 > _maxElements) {
         throw LoadFailure("index accessor is too large");
     }
-    const tinygltf::BufferView& view = at(_model.bufferViews, accessor.bufferView, "buffer view");
-    const tinygltf::Buffer& buffer = at(_model.buffers, view.buffer, "buffer");
-    const std::size_t stride =
-        view.byteStride != 0 ? view.byteStride : static_cast<std::size_t>(size);
-    if (view.byteOffset + view.byteLength > buffer.data.size() ||
-        stride < static_cast<std::size_t>(size) ||
-        (accessor.count > 0 &&
-         accessor.byteOffset + (accessor.count - 1) * stride + static_cast<std::size_t>(size) >
-             view.byteLength)) {
-        throw LoadFailure("index accessor reaches past its buffer");
-    }
-    const unsigned char* base = buffer.data.data() + view.byteOffset + accessor.byteOffset;
+    std::size_t stride = 0;
+    const unsigned char* base = elementsOf(accessorIndex, accessor, accessor.count,
+                                           static_cast<std::size_t>(size), &stride);
+    spend(accessorIndex, accessor.count, 1);
     std::vector<std::uint32_t> out(accessor.count);
     for (std::size_t i = 0; i < accessor.count; ++i) {
         std::uint32_t v = 0;

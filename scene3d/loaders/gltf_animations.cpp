@@ -22,7 +22,7 @@ Interpolation interpolationOf(const std::string& name) {
 } // namespace
 
 std::vector<std::shared_ptr<AnimationClip>>
-readAnimations(const tinygltf::Model& model, const Accessors& accessors,
+readAnimations(const tinygltf::Model& model, Accessors& accessors,
                const std::function<std::optional<std::string>(int node)>& trackNodeName) {
     std::vector<std::shared_ptr<AnimationClip>> clips;
     for (std::size_t a = 0; a < model.animations.size(); ++a) {

@@ -17,7 +17,7 @@ namespace scene3d::gltf {
 // target node answers to, or none for a node outside the scene (the channel
 // is left out). Morph-target weights are not supported and left out.
 std::vector<std::shared_ptr<AnimationClip>>
-readAnimations(const tinygltf::Model& model, const Accessors& accessors,
+readAnimations(const tinygltf::Model& model, Accessors& accessors,
                const std::function<std::optional<std::string>(int node)>& trackNodeName);
 
 } // namespace scene3d::gltf

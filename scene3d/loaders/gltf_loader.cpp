@@ -1,7 +1,9 @@
 #include "scene3d/loaders/gltf_loader.h"
 
+#include "scene3d/loaders/glb_file_check.h"
 #include "scene3d/loaders/gltf_accessors.h"
 #include "scene3d/loaders/gltf_animations.h"
+#include "scene3d/loaders/gltf_images.h"
 #include "scene3d/materials/mesh_basic_material.h"
 #include "scene3d/materials/mesh_standard_material.h"
 #include "scene3d/objects/bone.h"
@@ -15,7 +17,6 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -47,62 +48,11 @@ bool refuseWrite(std::string* err, const std::string&, const std::vector<unsigne
     return false;
 }
 
-// Image width and height from a PNG or JPEG header, so oversized images are
-// refused before they are decoded.
-bool imageDimensions(const unsigned char* bytes, int size, int* width, int* height) {
-    if (size >= 24 && std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) == 0) {
-        *width = (bytes[16] << 24) | (bytes[17] << 16) | (bytes[18] << 8) | bytes[19];
-        *height = (bytes[20] << 24) | (bytes[21] << 16) | (bytes[22] << 8) | bytes[23];
-        return true;
-    }
-    if (size >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
-        int at = 2;
-        while (at + 9 < size) {
-            if (bytes[at] != 0xFF) {
-                return false;
-            }
-            const int marker = bytes[at + 1];
-            const int length = (bytes[at + 2] << 8) | bytes[at + 3];
-            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                marker != 0xCC) {
-                *height = (bytes[at + 5] << 8) | bytes[at + 6];
-                *width = (bytes[at + 7] << 8) | bytes[at + 8];
-                return true;
-            }
-            at += 2 + length;
-        }
-    }
-    return false;
-}
-
-struct ImageLimit {
-    int maxDimension;
-};
-
-bool loadImage(tinygltf::Image* image, const int index, std::string* err, std::string* warn,
-               int reqWidth, int reqHeight, const unsigned char* bytes, int size, void* user) {
-    const auto* limit = static_cast<const ImageLimit*>(user);
-    int width = 0, height = 0;
-    if (!imageDimensions(bytes, size, &width, &height)) {
-        if (err != nullptr) {
-            *err = "image " + std::to_string(index) + " is neither PNG nor JPEG";
-        }
-        return false;
-    }
-    if (width <= 0 || height <= 0 || width > limit->maxDimension || height > limit->maxDimension) {
-        if (err != nullptr) {
-            *err = "image " + std::to_string(index) + " is larger than allowed";
-        }
-        return false;
-    }
-    return tinygltf::LoadImageData(image, index, err, warn, reqWidth, reqHeight, bytes, size,
-                                   nullptr);
-}
-
 class Builder {
 public:
     Builder(const tinygltf::Model& model, const GLTFLoader::Limits& limits)
-        : _model(model), _limits(limits), _accessors(model, limits.maxVertices) {}
+        : _model(model), _limits(limits), _accessors(model, limits.maxVertices, limits.maxValues),
+          _texturePixelsLeft(limits.maxImagePixels), _parented(model.nodes.size(), false) {}
 
     GLTF build() {
         auto root = std::make_unique<Group>();
@@ -201,23 +151,37 @@ private:
         return unique;
     }
 
+    void claimObjects(std::size_t count) {
+        if (count > _objectsLeft) {
+            throw LoadFailure("the scene has more objects than allowed");
+        }
+        _objectsLeft -= count;
+    }
+
     std::unique_ptr<Object3D> buildNode(int index, int depth) {
         if (depth > _limits.maxNodeDepth) {
             throw LoadFailure("the node tree is too deep");
         }
-        if (!_visiting.insert(index).second) {
-            throw LoadFailure("the node tree has a cycle");
-        }
         const tinygltf::Node& node = at(_model.nodes, index, "node");
+        // A node with two parents (a cycle has one too) would be built once per
+        // path to it: a few bytes of file could name 2^64 objects.
+        if (_parented[static_cast<std::size_t>(index)]) {
+            throw LoadFailure("node " + std::to_string(index) + " has more than one parent");
+        }
+        _parented[static_cast<std::size_t>(index)] = true;
         const bool joint = _joints.count(index) != 0;
         const int skin = node.skin >= 0 && node.mesh >= 0 ? node.skin : -1;
         if (skin >= 0) {
             at(_model.skins, skin, "skin");
         }
+        const tinygltf::Mesh* mesh =
+            node.mesh >= 0 ? &at(_model.meshes, node.mesh, "mesh") : nullptr;
+        // One object for the node, plus one per primitive when they hang below it.
+        const bool onePrimitive = mesh != nullptr && mesh->primitives.size() == 1 && !joint;
+        claimObjects(1 + (mesh != nullptr && !onePrimitive ? mesh->primitives.size() : 0));
         std::unique_ptr<Object3D> object;
-        if (node.mesh >= 0) {
-            const tinygltf::Mesh& mesh = at(_model.meshes, node.mesh, "mesh");
-            if (mesh.primitives.size() == 1 && !joint) {
+        if (mesh != nullptr) {
+            if (onePrimitive) {
                 object = buildPrimitive(node.mesh, 0, skin);
             } else {
                 // A joint stays a bone; its primitives hang below it.
@@ -227,9 +191,9 @@ private:
                 } else {
                     holder = std::make_unique<Group>();
                 }
-                for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
+                for (std::size_t p = 0; p < mesh->primitives.size(); ++p) {
                     auto part = buildPrimitive(node.mesh, static_cast<int>(p), skin);
-                    part->name = mesh.name.empty() ? node.name : mesh.name;
+                    part->name = mesh->name.empty() ? node.name : mesh->name;
                     holder->add(std::move(part));
                 }
                 object = std::move(holder);
@@ -263,7 +227,6 @@ private:
         for (int child : node.children) {
             object->add(buildNode(child, depth + 1));
         }
-        _visiting.erase(index);
         return object;
     }
 
@@ -338,9 +301,14 @@ private:
         }
         const std::size_t pixels =
             static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
-        if (image.image.size() < pixels * static_cast<std::size_t>(image.component)) {
+        if (image.image.size() / static_cast<std::size_t>(image.component) < pixels) {
             throw LoadFailure("texture " + std::to_string(textureIndex) + " is truncated");
         }
+        if (pixels > _texturePixelsLeft) {
+            throw LoadFailure("texture " + std::to_string(textureIndex) +
+                              " goes past the model's pixel budget");
+        }
+        _texturePixelsLeft -= pixels;
         std::vector<std::uint8_t> rgba(pixels * 4);
         for (std::size_t i = 0; i < pixels; ++i) {
             const unsigned char* p =
@@ -468,7 +436,9 @@ private:
     const tinygltf::Model& _model;
     const GLTFLoader::Limits& _limits;
     gltf::Accessors _accessors;
-    std::set<int> _visiting;
+    std::size_t _objectsLeft = _limits.maxObjects;
+    std::size_t _texturePixelsLeft;
+    std::vector<bool> _parented;
     std::set<int> _joints;
     std::unordered_map<int, Object3D*> _built;
     std::vector<std::pair<SkinnedMesh*, int>> _skinned;
@@ -507,15 +477,16 @@ std::optional<GLTF> GLTFLoader::parseGltf(const std::uint8_t* data, std::size_t 
         setError(error, "the model file is larger than allowed");
         return std::nullopt;
     }
-    if (std::memcmp(data, "glTF", 4) != 0) {
-        setError(error, "not a GLB file");
+    if (std::string reason = gltf::checkGlbFile(data, size, _limits.maxJsonDepth);
+        !reason.empty()) {
+        setError(error, reason);
         return std::nullopt;
     }
     tinygltf::TinyGLTF parser;
     parser.SetFsCallbacks({&refuseExists, &keepPath, &refuseRead, &refuseWrite, nullptr});
-    ImageLimit imageLimit{_limits.maxImageDimension};
-    parser.SetImageLoader(&loadImage, &imageLimit);
     tinygltf::Model model;
+    gltf::ImageLoading imageLoading{&model, _limits.maxImageDimension, _limits.maxImagePixels};
+    parser.SetImageLoader(&gltf::loadImage, &imageLoading);
     std::string err, warn;
     try {
         if (!parser.LoadBinaryFromMemory(&model, &err, &warn, data, static_cast<unsigned int>(size),

@@ -24,14 +24,25 @@ struct GLTF {
 // bound to one Skeleton per skin) and animations (one clip each, tracks named
 // after the animated nodes). Everything must be inside the file: URIs to
 // other files are refused, and sizes are capped so a hostile file cannot
-// exhaust memory. Bad input yields null and a reason, never a crash.
+// exhaust memory. Every offset is checked against its buffer before a byte
+// is read, and the node hierarchy must be a tree (a node has one parent), so
+// a small file cannot name a huge scene. Bad input yields null and a reason,
+// never a crash, a hang or an over-read.
 class GLTFLoader {
 public:
     struct Limits {
         std::size_t maxFileBytes = 64u * 1024u * 1024u;
         int maxImageDimension = 4096;
+        // Decoded pixels of all images together, and of all textures made from them.
+        std::size_t maxImagePixels = 4u * 4096u * 4096u;
+        // Elements of one accessor.
         std::size_t maxVertices = 4u * 1024u * 1024u;
+        // Numbers read from all accessors together.
+        std::size_t maxValues = 48u * 1024u * 1024u;
+        // Objects of the built scene (nodes and the parts of multi-primitive meshes).
+        std::size_t maxObjects = 65536;
         int maxNodeDepth = 64;
+        int maxJsonDepth = 64;
         int maxJoints = 1024;
     };
 

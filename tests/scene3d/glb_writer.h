@@ -56,4 +56,34 @@ struct GlbWriter {
     }
 };
 
+// A GLB around hand-written JSON and, when given, a binary chunk; lengths
+// and padding as the container wants them.
+inline std::vector<std::uint8_t> glbAround(std::string json,
+                                           std::vector<std::uint8_t> binary = {}) {
+    while (json.size() % 4 != 0) {
+        json += ' ';
+    }
+    while (binary.size() % 4 != 0) {
+        binary.push_back(0);
+    }
+    std::vector<std::uint8_t> bytes;
+    auto word = [&bytes](std::size_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    const std::size_t binaryChunk = binary.empty() ? 0 : 8 + binary.size();
+    word(0x46546C67u); // "glTF"
+    word(2);
+    word(12 + 8 + json.size() + binaryChunk);
+    word(json.size());
+    word(0x4E4F534Au); // "JSON"
+    bytes.insert(bytes.end(), json.begin(), json.end());
+    if (!binary.empty()) {
+        word(binary.size());
+        word(0x004E4942u); // "BIN"
+        bytes.insert(bytes.end(), binary.begin(), binary.end());
+    }
+    return bytes;
+}
+
 } // namespace scene3d::testing

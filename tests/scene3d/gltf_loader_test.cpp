@@ -141,24 +141,7 @@ TEST_P(GLTFLoaderRefusalTest, FailsWithAReasonInsteadOfCrashing) {
     EXPECT_FALSE(error.empty());
 }
 
-// A GLB around hand-written JSON (no binary chunk).
-std::vector<std::uint8_t> glbAround(std::string json) {
-    while (json.size() % 4 != 0) {
-        json += ' ';
-    }
-    std::vector<std::uint8_t> bytes;
-    auto word = [&bytes](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    word(0x46546C67u); // "glTF"
-    word(2);
-    word(static_cast<std::uint32_t>(12 + 8 + json.size()));
-    word(static_cast<std::uint32_t>(json.size()));
-    word(0x4E4F534Au); // "JSON"
-    bytes.insert(bytes.end(), json.begin(), json.end());
-    return bytes;
-}
+using testing::glbAround;
 
 std::vector<std::uint8_t> externalBuffer() {
     return glbAround(

@@ -11,7 +11,7 @@
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTimer>
-#include <QCoroSignal>
+#include <QCoroTimer>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -82,10 +82,7 @@ public:
             [this](QUrl url) -> QCoro::Task<bool> {
                 opened << url;
                 if (browserSilent) {
-                    QTimer later;
-                    later.setSingleShot(true);
-                    later.start(400);
-                    co_await qCoro(&later, &QTimer::timeout);
+                    co_await QCoro::sleepFor(std::chrono::milliseconds(400));
                     ++silentAnswers;
                 }
                 co_return browserAnswer;

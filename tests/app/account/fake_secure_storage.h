@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QObject>
 
+#include <utility>
+
 namespace velmora::testing {
 
 // In-memory answer to the secure-storage channel for the fixture's lifetime.
@@ -54,6 +56,15 @@ public:
     // Reads get no answer (a Secret Service that hangs); kept to stay pending.
     bool stallReads = false;
     QList<engine::ReplyHandler> stalled;
+
+    // The stalled reads fail late, as a hung Secret Service's calls time out:
+    // every call is answered once, so no awaiting chain is left suspended.
+    void timeOutStalledReads() {
+        for (const engine::ReplyHandler& reply : std::exchange(stalled, {})) {
+            reply(engine::MethodReply::error(QStringLiteral("keychain"),
+                                             QStringLiteral("Secret Service timed out")));
+        }
+    }
 };
 
 } // namespace velmora::testing

@@ -190,8 +190,10 @@ TEST_F(NakamaSessionServiceTest, LogoutGivesUpWhenTheStoreDoesNotAnswer) {
     storage.stallReads = true;
     runTask(service->logoutBestEffort(old));
     EXPECT_EQ(server.count(kLogout), 0);
-    // The chain goes on and the old lineage was not revoked.
+    // The chain goes on and the old lineage was not revoked; the late failure
+    // of the read it gave up on changes nothing.
     storage.stallReads = false;
+    storage.timeOutStalledReads();
     runTask(service->logoutBestEffort(old));
     EXPECT_EQ(server.count(kLogout), 1);
 }

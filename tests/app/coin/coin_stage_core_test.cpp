@@ -72,9 +72,10 @@ protected:
     }
     glm::vec3 coinUp() const { return velmora::coinUp(core->room()->coinRoot().quaternion()); }
 
-    std::unique_ptr<Coin3dStageCore> core;
     std::vector<QPointF> impacts;
     FlipResult result;
+    // Last, so it goes first: disposing it answers a pending flip into `result`.
+    std::unique_ptr<Coin3dStageCore> core;
 };
 
 TEST_F(CoinStageCore, FlipsRefusedBeforeTheRoomAndDuringAFlip) {

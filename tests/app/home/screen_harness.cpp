@@ -20,8 +20,8 @@ FakeUrlLauncher::FakeUrlLauncher() {
         QString::fromLatin1(engine::channels::kUrlLauncher),
         [this](const engine::MethodCall& call, engine::ReplyHandler reply) {
             if (call.method != QStringLiteral("openUrl")) {
-                reply(MethodReply::notImplemented(QString::fromLatin1(engine::channels::kUrlLauncher),
-                                                  call.method));
+                reply(MethodReply::notImplemented(
+                    QString::fromLatin1(engine::channels::kUrlLauncher), call.method));
                 return;
             }
             openedUrls << call.arguments.toMap().value(QStringLiteral("url")).toString();
@@ -33,7 +33,8 @@ FakeUrlLauncher::FakeUrlLauncher() {
                 reply(MethodReply::success(false));
                 return;
             case Answer::Error:
-                reply(MethodReply::error(QStringLiteral("open_failed"), QStringLiteral("No browser")));
+                reply(MethodReply::error(QStringLiteral("open_failed"),
+                                         QStringLiteral("No browser")));
                 return;
             }
         },
@@ -50,6 +51,14 @@ ScreenHarness::ScreenHarness() = default;
 ScreenHarness::~ScreenHarness() {
     _host.reset();
     _window.reset();
+    // Views being torn down still call their channels (stop a sound, resize a
+    // surface); each call and its answer take a trip through the event loop.
+    // Let them finish here, while the fixture's plugins still answer, so no
+    // awaiting task is left suspended when the test program ends.
+    for (int round = 0; round < 8; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }
 
 void ScreenHarness::loadApp(int width, int height) {
@@ -68,7 +77,9 @@ void ScreenHarness::resize(int width, int height) {
     settle();
 }
 
-QQuickItem* ScreenHarness::root() const { return _host ? _host->rootItem() : nullptr; }
+QQuickItem* ScreenHarness::root() const {
+    return _host ? _host->rootItem() : nullptr;
+}
 
 QList<QObject*> ScreenHarness::findAll(const QString& objectName) const {
     QList<QObject*> found;
@@ -169,6 +180,8 @@ bool ScreenHarness::waitUntil(const std::function<bool()>& condition, int timeou
     return true;
 }
 
-void ScreenHarness::settle(int ms) { QTest::qWait(ms); }
+void ScreenHarness::settle(int ms) {
+    QTest::qWait(ms);
+}
 
 } // namespace velmora::testing

@@ -1,5 +1,15 @@
-#include <QGuiApplication>
 #include <QQuickStyle>
+
+// QTest's helpers take the application for a QApplication when Qt Widgets is
+// linked (the shell's plugins bring it, and the program runs one): create the
+// kind they expect, as QTEST_MAIN does.
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 
 #include <gtest/gtest.h>
 
@@ -19,7 +29,7 @@ int main(int argc, char** argv) {
     }
     // Day labels and times are checked in a zone the test knows.
     qputenv("TZ", "UTC");
-    QGuiApplication app(argc, argv);
+    TestApplication app(argc, argv);
     qml_register_types_Velmora_App();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     return RUN_ALL_TESTS();

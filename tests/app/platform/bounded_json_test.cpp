@@ -29,6 +29,12 @@ TEST(BoundedJson, TheBoundIsExactAndAnyDepthParsesWithoutRecursing) {
     }
     objects += "1" + std::string(kMaxJsonDepth + 1, '}');
     EXPECT_TRUE(parseBoundedJson(objects).is_discarded());
+    // Server replies are held to their own, tighter bound.
+    const auto reply = [](int depth) {
+        return parseBoundedJson(nested(depth), TooDeepJson::rejectDocument, kMaxReceivedJsonDepth);
+    };
+    EXPECT_EQ(reply(kMaxReceivedJsonDepth), ordered_json::parse(nested(kMaxReceivedJsonDepth)));
+    EXPECT_TRUE(reply(kMaxReceivedJsonDepth + 1).is_discarded());
 }
 
 TEST(BoundedJson, DropTopLevelElementKeepsTheNeighbours) {
@@ -88,7 +94,8 @@ TEST(BoundedJson, IntegersAreIntegralAndInRangeOrNothing) {
         {"[5]", kMin, kMax, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(boundedJsonInteger(ordered_json::parse(c.json), c.min, c.max), c.expected) << c.json;
+        EXPECT_EQ(boundedJsonInteger(ordered_json::parse(c.json), c.min, c.max), c.expected)
+            << c.json;
     }
 }
 
