@@ -322,6 +322,7 @@ void DiceRollScreenState::stageReadyChanged(bool ready) {
         return;
     }
     _session.setReady(ready);
+    qCDebug(lcDice).noquote() << (ready ? "stage ready:" : "stage loading:") << title();
     Q_EMIT changed();
 }
 
@@ -351,7 +352,7 @@ void DiceRollScreenState::stageResult(const DiceRollOutcome& outcome) {
         ++_celebrations;
     }
     qCDebug(lcDice).noquote() << "result shown:" << heroText() << "|" << result.historyText << "|"
-                              << statusTitle();
+                              << (_session.isGame() ? statusTitle() : QStringLiteral("-"));
     Q_EMIT changed();
     detach(HistoryService::instance().addEntry(type, result.historyText), kTag);
 }

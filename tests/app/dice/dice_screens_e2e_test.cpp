@@ -1,0 +1,259 @@
+// Drives the real Velmora like a user: opens the Dice card, picks two d6,
+// grabs the dice on the table and tosses them, checks the shown total against
+// the history, plays craps to a verdict and walks the pages by keyboard.
+// Screenshots go to docs/screenshots/.
+#include "e2e/velmora_x_session.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using velmora::testing::VelmoraProcess;
+using velmora::testing::XSession;
+using velmora::testing::XWindow;
+
+int distinctColours(const QImage& image, QRect region) {
+    QSet<QRgb> colours;
+    for (int y = region.top(); y < region.bottom(); y += 4) {
+        for (int x = region.left(); x < region.right(); x += 4) {
+            colours.insert(image.pixel(x, y) & 0xF0F0F0);
+        }
+    }
+    return static_cast<int>(colours.size());
+}
+
+void saveShot(const QImage& image, const char* name) {
+    const QString dir = QStringLiteral(VELMORA_SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+    ASSERT_FALSE(image.isNull());
+    ASSERT_TRUE(image.save(QDir(dir).filePath(QString::fromLatin1(name)), "PNG", 20));
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) {
+            return false;
+        }
+        QTest::qWait(100);
+    }
+    return true;
+}
+
+struct Entry {
+    QString type;
+    QString result;
+};
+
+QList<Entry> history(const QString& configHome) {
+    QFile file(QDir(configHome).filePath(QStringLiteral("Velmora/Velmora/preferences.json")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QJsonObject prefs = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonArray entries =
+        QJsonDocument::fromJson(prefs.value(QStringLiteral("history_entries")).toString().toUtf8()).array();
+    QList<Entry> list;
+    for (const auto& entry : entries) {
+        list << Entry{entry.toObject().value(QStringLiteral("type")).toString(),
+                      entry.toObject().value(QStringLiteral("result")).toString()};
+    }
+    return list;
+}
+
+struct Shown {
+    QString hero;
+    QString history;
+    QString status;
+};
+
+// The results the roll screen showed, oldest first.
+QList<Shown> shownResults(const QString& output) {
+    QList<Shown> results;
+    static const QRegularExpression line(QStringLiteral("result shown: (.*) \\| (.*) \\| (.*)\\n"));
+    for (auto it = line.globalMatch(output); it.hasNext();) {
+        const auto match = it.next();
+        results << Shown{match.captured(1).trimmed(), match.captured(2).trimmed(), match.captured(3).trimmed()};
+    }
+    return results;
+}
+
+class DiceEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(config.isValid());
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velmora.dice.debug=true"));
+        velmora = std::make_unique<VelmoraProcess>(config.path(), env);
+        ASSERT_TRUE(velmora->waitForOutput(QStringLiteral("[Startup] 10/10"), 30000)) << velmora->output.toStdString();
+        ASSERT_TRUE(x.isConnected());
+        const auto found = x.waitForWindow(QStringLiteral("Velmora"), 10000);
+        ASSERT_TRUE(found.has_value());
+        window = *found;
+        x.focus(window);
+        size = window.geometry.size();
+        QTest::qWait(800);
+    }
+    void TearDown() override {
+        bool finished = false;
+        for (int attempt = 0; attempt < 15 && !finished; ++attempt) {
+            x.requestClose(window.id);
+            finished = velmora->process.waitForFinished(1000);
+        }
+        EXPECT_TRUE(finished);
+    }
+
+    void shot(const char* name) { x.grab(window).save(QStringLiteral("/tmp/dshots/") + QLatin1String(name)); }
+
+    QTemporaryDir config;
+    std::unique_ptr<VelmoraProcess> velmora;
+    XSession x;
+    XWindow window;
+    QSize size;
+};
+
+constexpr unsigned kTab = 0xff09;
+constexpr unsigned kReturn = 0xff0d;
+constexpr unsigned kSpace = 0x20;
+constexpr unsigned kEscape = 0xff1b;
+
+bool isVerdict(const QString& status) {
+    return status.contains(QStringLiteral("craps")) || status.contains(QStringLiteral("natural")) ||
+           status.contains(QStringLiteral("point made")) || status.contains(QStringLiteral("seven out"));
+}
+
+TEST_F(DiceEndToEnd, TossTwoD6ThenPlayCrapsToAVerdict) {
+    const QImage home = x.grab(window);
+    const QColor homeCard = home.pixelColor(size.width() / 8, size.height() * 3 / 4);
+    // The Dice card: the first of the second row of the four-column grid.
+    x.click(window, QPointF(size.width() / 8.0, size.height() * 0.75));
+    ASSERT_TRUE(waitUntil([&] { return x.grab(window).pixelColor(size.width() / 8, size.height() * 3 / 4) != homeCard; },
+                          10000));
+    QTest::qWait(800);
+
+    // Wide set-up page: the quick sets lie under their header at the top left.
+    x.click(window, QPointF(130, 127));
+    QTest::qWait(500);
+    const QImage setup = x.grab(window);
+    saveShot(setup, "dice_setup.png");
+    // The throw button under the room tiles.
+    x.click(window, QPointF(385, 706));
+    ASSERT_TRUE(velmora->waitForOutput(QStringLiteral("stage ready: Custom Dice"), 30000))
+        << velmora->output.toStdString();
+    QTest::qWait(1500);
+
+    // Grab the dice in the arena (left of the side deck) and toss them up.
+    const QRect arena(24, 100, 820, 660);
+    const QPointF grab(440, 560);
+    QList<QPointF> toss;
+    for (int i = 0; i <= 8; ++i) {
+        toss << grab + QPointF(6.0 * i, -36.0 * i);
+    }
+    x.drag(window, toss, 16);
+    QTest::qWait(600);
+    const QImage flight = x.grab(window);
+    saveShot(flight, "dice_rolling.png");
+    EXPECT_GT(distinctColours(flight, arena), 40) << "a blank 3D view in flight";
+
+    ASSERT_TRUE(waitUntil([&] { return shownResults(velmora->drain()).size() == 1; }, 30000))
+        << velmora->output.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return history(config.path()).size() == 1; }, 10000));
+    const Shown first = shownResults(velmora->output).first();
+    const Entry stored = history(config.path()).first();
+    EXPECT_EQ(stored.type, QStringLiteral("dice"));
+    EXPECT_EQ(stored.result, first.history);
+    static const QRegularExpression twoD6(QStringLiteral("^([1-6]) \\+ ([1-6]) = (\\d+) \\(2d6\\)$"));
+    const auto parts = twoD6.match(stored.result);
+    ASSERT_TRUE(parts.hasMatch()) << stored.result.toStdString();
+    EXPECT_EQ(parts.captured(1).toInt() + parts.captured(2).toInt(), parts.captured(3).toInt());
+    EXPECT_EQ(first.hero, parts.captured(3)) << "the shown total is the one in the history";
+    QTest::qWait(1500);
+    saveShot(x.grab(window), "dice_result.png");
+
+    // Escape returns to the set-up page; its Craps card opens the game.
+    x.key(kEscape);
+    QTest::qWait(1200);
+    x.click(window, QPointF(1016, 197));
+    ASSERT_TRUE(velmora->waitForOutput(QStringLiteral("stage ready: Craps"), 30000)) << velmora->output.toStdString();
+    QTest::qWait(1200);
+
+    // The arena has the focus: Space rolls until the round has a verdict.
+    int rolls = 0;
+    QString status;
+    while (!isVerdict(status) && rolls < 40) {
+        x.key(kSpace);
+        ++rolls;
+        ASSERT_TRUE(waitUntil([&] { return shownResults(velmora->drain()).size() == 1 + rolls; }, 30000))
+            << "roll " << rolls << "\n" << velmora->output.toStdString();
+        status = shownResults(velmora->output).last().status;
+        QTest::qWait(400);
+    }
+    ASSERT_TRUE(isVerdict(status)) << status.toStdString();
+    QTest::qWait(1500);
+    const QImage verdict = x.grab(window);
+    saveShot(verdict, "dice_verdict.png");
+    EXPECT_GT(distinctColours(verdict, arena), 40) << "a blank 3D view under the verdict";
+
+    // Every craps roll is in the history, newest first, as it was shown.
+    ASSERT_TRUE(waitUntil([&] { return history(config.path()).size() == 1 + rolls; }, 10000));
+    const QList<Entry> entries = history(config.path());
+    const QList<Shown> shown = shownResults(velmora->output);
+    for (int i = 0; i < rolls; ++i) {
+        EXPECT_EQ(entries[i].type, QStringLiteral("dice_craps"));
+        EXPECT_EQ(entries[i].result, shown[shown.size() - 1 - i].history);
+    }
+
+    // Tab moves on past the arena's reset button to the roll button ("START
+    // Craps"); Return starts a new game.
+    x.key(kTab);
+    QTest::qWait(300);
+    x.key(kTab);
+    QTest::qWait(300);
+    x.key(kReturn);
+    ASSERT_TRUE(waitUntil([&] { return shownResults(velmora->drain()).size() == 2 + rolls; }, 30000))
+        << velmora->output.toStdString();
+    EXPECT_FALSE(shownResults(velmora->output).last().status.contains(QStringLiteral("keep rolling")))
+        << "a new game starts from the come-out roll";
+
+    // Escape twice: back through the set-up page to home.
+    QTest::qWait(600);
+    x.key(kEscape);
+    QTest::qWait(1200);
+    x.key(kEscape);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QColor now = x.grab(window).pixelColor(size.width() / 8, size.height() * 3 / 4);
+            return std::abs(now.red() - homeCard.red()) + std::abs(now.green() - homeCard.green()) +
+                       std::abs(now.blue() - homeCard.blue()) < 24;
+        },
+        10000))
+        << "home again";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "No X display: the dice test needs one (scripts/test.sh starts Xvfb).\n");
+        return 77;
+    }
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
