@@ -10,7 +10,6 @@ JuiceButton {
     Keys.onSpacePressed: if (root.enabled) root.clicked()
     Keys.onReturnPressed: if (root.enabled) root.clicked()
     Keys.onEnterPressed: if (root.enabled) root.clicked()
-    Accessible.onPressAction: if (root.enabled) root.clicked()
 
     Rectangle {
         anchors.fill: parent

@@ -251,6 +251,7 @@ Page {
                     }
                 }
 
+                // What a screen reader announces for each result.
                 RollResultToast {
                     objectName: "dice_roll_toast"
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -335,16 +336,6 @@ Page {
         origin: Qt.point(0, -1)
         duration: 2000
         particleCount: 60
-    }
-
-    // Read by screen readers when a result is shown.
-    Item {
-        objectName: "dice_result_alert"
-        width: 1
-        height: 1
-        visible: rollState.hasResult && !rollState.rolling
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: rollState.announcement
     }
 
     DiceRoomSheet {

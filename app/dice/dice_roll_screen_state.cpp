@@ -382,11 +382,10 @@ void DiceRollScreenState::changeSet() {
         return;
     }
     cancelHold();
-    detach(pickSet(), kTag);
+    pickSet();
 }
 
-QCoro::Task<void> DiceRollScreenState::pickSet() {
-    QPointer<DiceRollScreenState> self(this);
+void DiceRollScreenState::pickSet() {
     const DiceSpec& spec = _session.spec();
     PageRoute* route = Navigator::instance().push(
         kSetupScreen, {{QStringLiteral("initialCounts"),
@@ -395,16 +394,16 @@ QCoro::Task<void> DiceRollScreenState::pickSet() {
                        {QStringLiteral("initialRoomId"), _session.environment().id},
                        {QStringLiteral("pickMode"), true}});
     if (!route) {
-        co_return;
+        return;
     }
     _picking = true;
-    QPointer<PageRoute> guard(route);
-    const QVariant answer = co_await route->result();
-    if (!self || self->_closed) {
-        co_return;
-    }
-    self->_picking = false;
-    self->applySelection(answer);
+    // The route's own signal, not an awaited result: the navigator deletes the
+    // route as it completes, before a queued resumption would arrive.
+    connect(route, &PageRoute::completed, this, [this](const QVariant& answer) {
+        _picking = false;
+        qCDebug(lcDice).noquote() << "set picked:" << answer.toMap().value(QStringLiteral("counts")).toStringList().join(u',');
+        applySelection(answer);
+    });
 }
 
 void DiceRollScreenState::applySelection(const QVariant& value) {

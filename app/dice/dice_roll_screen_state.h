@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/dice/dice3d_controller.h"
+#include "app/dice/dice3d_stage.h"
 #include "app/dice/dice_impact_flash_gate.h"
 #include "app/dice/dice_roll_layout.h"
 #include "app/dice/dice_roll_session.h"
 #include "app/dice/dice_toss_tracker.h"
 
 #include <QColor>
-#include <QCoroTask>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointF>
@@ -21,8 +21,6 @@
 #include <optional>
 
 namespace velmora {
-
-class Dice3dStage;
 
 // The dice roll screen's state: owns the controller of its 3D table, turns
 // pointer holds into tosses, runs each roll (analytics, sound, history),
@@ -187,7 +185,7 @@ private:
     void startRoll(const GestureStrength& stroke);
     void endClock();
     std::chrono::microseconds holdTime() const;
-    QCoro::Task<void> pickSet();
+    void pickSet();
 
     Dice3dController* _controller;
     QPointer<Dice3dStage> _stage;

@@ -4,10 +4,14 @@
 #include "app/ui/navigation/navigator.h"
 
 #include <QColor>
+#include <QLoggingCategory>
 
 namespace velmora {
 
 namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="velmora.dice.debug=true"): the end-to-end test reads it.
+Q_LOGGING_CATEGORY(lcDiceSetup, "velmora.dice", QtWarningMsg)
 
 const QString kRollScreen = QStringLiteral("qrc:/qt/qml/Velmora/App/dice/DiceRollScreen.qml");
 
@@ -107,6 +111,7 @@ QVariantList DiceSetupScreenState::games() {
 
 void DiceSetupScreenState::selectPreset(int index) {
     _composer.selectPreset(index);
+    qCDebug(lcDiceSetup).noquote() << "set chosen:" << _composer.spec().label();
     Q_EMIT changed();
 }
 

@@ -145,10 +145,16 @@ TEST_F(DiceEndToEnd, TossTwoD6ThenPlayCrapsToAVerdict) {
     x.click(window, QPointF(size.width() / 8.0, size.height() * 0.75));
     ASSERT_TRUE(waitUntil([&] { return x.grab(window).pixelColor(size.width() / 8, size.height() * 3 / 4) != homeCard; },
                           10000));
-    QTest::qWait(800);
 
     // Wide set-up page: the quick sets lie under their header at the top left.
-    x.click(window, QPointF(130, 127));
+    // A click while the page still slides in can miss: click until it takes.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            x.click(window, QPointF(130, 127));
+            return velmora->waitForOutput(QStringLiteral("set chosen: 2d6"), 1000);
+        },
+        10000))
+        << velmora->output.toStdString();
     QTest::qWait(500);
     const QImage setup = x.grab(window);
     saveShot(setup, "dice_setup.png");
@@ -180,17 +186,35 @@ TEST_F(DiceEndToEnd, TossTwoD6ThenPlayCrapsToAVerdict) {
     EXPECT_EQ(stored.result, first.history);
     static const QRegularExpression twoD6(QStringLiteral("^([1-6]) \\+ ([1-6]) = (\\d+) \\(2d6\\)$"));
     const auto parts = twoD6.match(stored.result);
-    ASSERT_TRUE(parts.hasMatch()) << stored.result.toStdString();
+    ASSERT_TRUE(parts.hasMatch()) << stored.result.toStdString() << "\n" << velmora->output.toStdString();
     EXPECT_EQ(parts.captured(1).toInt() + parts.captured(2).toInt(), parts.captured(3).toInt());
     EXPECT_EQ(first.hero, parts.captured(3)) << "the shown total is the one in the history";
     QTest::qWait(1500);
     saveShot(x.grab(window), "dice_result.png");
 
+    // The set card opens the set-up page in pick mode (centred, no street
+    // games): three d6 in the Street Cash room come back to the roll screen.
+    x.click(window, QPointF(1072, 487));
+    QTest::qWait(1500);
+    x.click(window, QPointF(490, 127));
+    QTest::qWait(300);
+    x.click(window, QPointF(640, 610));
+    QTest::qWait(300);
+    x.click(window, QPointF(640, 706));
+    ASSERT_TRUE(velmora->waitForOutput(QStringLiteral("set picked: 3,0,0,0"), 10000))
+        << velmora->output.toStdString();
+    QTest::qWait(1200);
+
     // Escape returns to the set-up page; its Craps card opens the game.
     x.key(kEscape);
     QTest::qWait(1200);
-    x.click(window, QPointF(1016, 197));
-    ASSERT_TRUE(velmora->waitForOutput(QStringLiteral("stage ready: Craps"), 30000)) << velmora->output.toStdString();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            x.click(window, QPointF(1016, 197));
+            return velmora->waitForOutput(QStringLiteral("stage ready: Craps"), 5000);
+        },
+        30000))
+        << velmora->output.toStdString();
     QTest::qWait(1200);
 
     // The arena has the focus: Space rolls until the round has a verdict.
@@ -231,19 +255,19 @@ TEST_F(DiceEndToEnd, TossTwoD6ThenPlayCrapsToAVerdict) {
     EXPECT_FALSE(shownResults(velmora->output).last().status.contains(QStringLiteral("keep rolling")))
         << "a new game starts from the come-out roll";
 
-    // Escape twice: back through the set-up page to home.
-    QTest::qWait(600);
-    x.key(kEscape);
-    QTest::qWait(1200);
-    x.key(kEscape);
+    // Escape twice: back through the set-up page to home (a key during a page
+    // transition can be lost, and Escape at home does nothing).
     EXPECT_TRUE(waitUntil(
         [&] {
+            x.key(kEscape);
+            QTest::qWait(1500);
             const QColor now = x.grab(window).pixelColor(size.width() / 8, size.height() * 3 / 4);
             return std::abs(now.red() - homeCard.red()) + std::abs(now.green() - homeCard.green()) +
                        std::abs(now.blue() - homeCard.blue()) < 24;
         },
-        10000))
+        12000))
         << "home again";
+    shot("end.png");
 }
 
 } // namespace
