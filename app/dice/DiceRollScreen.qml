@@ -152,6 +152,23 @@ Page {
                     Accessible.ignored: true
                 }
 
+                DiceRoomAtmosphere {
+                    anchors.fill: parent
+                    roomId: rollState.roomId
+                    Accessible.ignored: true
+                }
+
+                DiceGlyphStorm {
+                    objectName: "dice_glyph_storm"
+                    anchors.fill: parent
+                    intensity: rollState.stormIntensity
+                    jackpotCount: rollState.instantWins
+                    colors: rollState.glyphColors
+                    seed: rollState.stormSeed
+                    roomId: rollState.roomId
+                    Accessible.ignored: true
+                }
+
                 MatrixVortex {
                     anchors.fill: parent
                     visible: rollState.showVortex

@@ -1,6 +1,7 @@
 #include "app/dice/dice_roll_screen_state.h"
 
 #include "app/dice/dice3d_stage.h"
+#include "app/dice/dice_overlay_geometry.h"
 #include "app/dice/dice_setup_screen_state.h"
 #include "app/platform/detached_task.h"
 #include "app/tactile/random_outcome_entropy.h"
@@ -51,6 +52,8 @@ DiceRollScreenState::DiceRollScreenState(std::unique_ptr<OutcomeEntropy> entropy
         applyLook();
         Q_EMIT changed();
     });
+    // The hold's views also follow the roll (the storm's intensity).
+    connect(this, &DiceRollScreenState::changed, this, &DiceRollScreenState::holdChanged);
     detach(AudioService::instance().prepareDiceRoll(), kTag);
 }
 
@@ -176,6 +179,29 @@ QVariantMap DiceRollScreenState::tossGuide() const {
             {QStringLiteral("start"), _toss.startPoint()}, {QStringLiteral("lineEnd"), g.lineEnd},
             {QStringLiteral("lineWidth"), g.lineWidth}, {QStringLiteral("tip"), g.tip},
             {QStringLiteral("baseA"), g.baseA},         {QStringLiteral("baseB"), g.baseB}};
+}
+
+double DiceRollScreenState::stormIntensity() const {
+    return DiceOverlayGeometry::stormIntensity(roomId(), reducedMotion(), _toss.holding(), _toss.energy(),
+                                               _session.isRolling(), _session.lastStrength());
+}
+
+QList<QColor> DiceRollScreenState::glyphColors() const {
+    QList<QColor> colours;
+    for (const quint32 argb : DiceOverlayGeometry::roomGlyphColors(roomId())) {
+        colours << QColor::fromRgba(argb);
+    }
+    if (colours.isEmpty()) {
+        const CosmeticTheme& theme = CosmeticService::instance().activeTheme();
+        colours = {QColor::fromRgba(theme.primary), QColor::fromRgba(theme.secondary),
+                   QColor::fromRgba(theme.tertiary), QColor(Qt::white)};
+    }
+    return colours;
+}
+
+int DiceRollScreenState::stormSeed() const {
+    const DiceSpec& spec = _session.spec();
+    return spec.maxTotal() * 17 + spec.dieCount() * 23 + _session.rollsStarted() * 31;
 }
 
 QVariantList DiceRollScreenState::ceeLoRules() {

@@ -73,6 +73,10 @@ class DiceRollScreenState : public QObject {
     Q_PROPERTY(QPointF impactAlignment READ impactAlignment NOTIFY impactChanged)
     Q_PROPERTY(bool reducedMotion READ reducedMotion NOTIFY changed)
     Q_PROPERTY(bool showVortex READ showVortex NOTIFY changed)
+    Q_PROPERTY(double stormIntensity READ stormIntensity NOTIFY holdChanged)
+    Q_PROPERTY(QList<QColor> glyphColors READ glyphColors NOTIFY changed)
+    Q_PROPERTY(int stormSeed READ stormSeed NOTIFY changed)
+    Q_PROPERTY(int instantWins READ instantWins NOTIFY changed)
     Q_PROPERTY(QVariantList ceeLoRules READ ceeLoRules CONSTANT)
     Q_PROPERTY(QString ceeLoNote READ ceeLoNote CONSTANT)
 
@@ -136,6 +140,10 @@ public:
     QPointF impactAlignment() const { return _impactAlignment; }
     bool reducedMotion() const;
     bool showVortex() const;
+    double stormIntensity() const;
+    QList<QColor> glyphColors() const;
+    int stormSeed() const;
+    int instantWins() const { return _session.instantWins(); }
     static QVariantList ceeLoRules();
     static QString ceeLoNote();
 

@@ -119,8 +119,6 @@ protected:
         EXPECT_TRUE(finished);
     }
 
-    void shot(const char* name) { x.grab(window).save(QStringLiteral("/tmp/dshots/") + QLatin1String(name)); }
-
     QTemporaryDir config;
     std::unique_ptr<VelmoraProcess> velmora;
     XSession x;
@@ -267,7 +265,9 @@ TEST_F(DiceEndToEnd, TossTwoD6ThenPlayCrapsToAVerdict) {
         },
         12000))
         << "home again";
-    shot("end.png");
+    // No binding or type error from the dice pages' QML.
+    static const QRegularExpression qmlWarning(QStringLiteral("Velmora/App/dice/\\w+\\.qml:\\d+"));
+    EXPECT_FALSE(qmlWarning.match(velmora->drain()).hasMatch()) << velmora->output.toStdString();
 }
 
 } // namespace
