@@ -34,10 +34,6 @@ DiceGameMode modeNamed(const QString& name) {
     return name == QStringLiteral("ceeLo") ? DiceGameMode::ceeLo : DiceGameMode::custom;
 }
 
-DiceFinish finishNamed(const QString& name) {
-    return name == finishName(DiceFinish::themed) ? DiceFinish::themed : DiceFinish::classicWhite;
-}
-
 } // namespace
 
 DiceRollScreenState::DiceRollScreenState(QObject* parent)
@@ -69,7 +65,7 @@ void DiceRollScreenState::configure(const QString& mode, const QVariantList& cou
         spec = selection ? selection->spec : DiceSpec::multi(DieKind::d6, 0);
     }
     const bool ready = _session.isReady();
-    _session = DiceRollSession(modeNamed(mode), spec, roomId, finishNamed(finish));
+    _session = DiceRollSession(modeNamed(mode), spec, roomId, DiceSetupScreenState::finishNamed(finish));
     _session.setReady(ready);
     applyLook();
     Q_EMIT changed();

@@ -24,11 +24,11 @@ std::optional<DieKind> kindNamed(const QString& name) {
     return std::nullopt;
 }
 
-DiceFinish finishNamed(const QString& name) {
+} // namespace
+
+DiceFinish DiceSetupScreenState::finishNamed(const QString& name) {
     return name == finishName(DiceFinish::themed) ? DiceFinish::themed : DiceFinish::classicWhite;
 }
-
-} // namespace
 
 DiceSetupScreenState::DiceSetupScreenState(QObject* parent) : QObject(parent) {}
 

@@ -66,6 +66,8 @@ public:
     // None for a value that does not hold a set of at least one die.
     static std::optional<DiceSetupSelection> selectionFromVariant(const QVariant& value);
     static QVariantList countsToVariant(const DiceSpec& spec);
+    // "themed", else classic white.
+    static DiceFinish finishNamed(const QString& name);
 
 Q_SIGNALS:
     void changed();

@@ -2,80 +2,27 @@
 // grabs the dice on the table and tosses them, checks the shown total against
 // the history, plays craps to a verdict and walks the pages by keyboard.
 // Screenshots go to docs/screenshots/.
+#include "e2e/velmora_e2e_checks.h"
 #include "e2e/velmora_x_session.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
-using velmora::testing::VelmoraProcess;
-using velmora::testing::XSession;
-using velmora::testing::XWindow;
-
-int distinctColours(const QImage& image, QRect region) {
-    QSet<QRgb> colours;
-    for (int y = region.top(); y < region.bottom(); y += 4) {
-        for (int x = region.left(); x < region.right(); x += 4) {
-            colours.insert(image.pixel(x, y) & 0xF0F0F0);
-        }
-    }
-    return static_cast<int>(colours.size());
-}
+using namespace velmora::testing;
 
 void saveShot(const QImage& image, const char* name) {
-    const QString dir = QStringLiteral(VELMORA_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    ASSERT_FALSE(image.isNull());
-    ASSERT_TRUE(image.save(QDir(dir).filePath(QString::fromLatin1(name)), "PNG", 20));
+    ASSERT_TRUE(saveScreenshot(image, QStringLiteral(VELMORA_SCREENSHOT_DIR), QString::fromLatin1(name)));
 }
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs) {
-            return false;
-        }
-        QTest::qWait(100);
-    }
-    return true;
-}
-
-struct Entry {
-    QString type;
-    QString result;
-};
-
-QList<Entry> history(const QString& configHome) {
-    QFile file(QDir(configHome).filePath(QStringLiteral("Velmora/Velmora/preferences.json")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QJsonObject prefs = QJsonDocument::fromJson(file.readAll()).object();
-    const QJsonArray entries =
-        QJsonDocument::fromJson(prefs.value(QStringLiteral("history_entries")).toString().toUtf8()).array();
-    QList<Entry> list;
-    for (const auto& entry : entries) {
-        list << Entry{entry.toObject().value(QStringLiteral("type")).toString(),
-                      entry.toObject().value(QStringLiteral("result")).toString()};
-    }
-    return list;
-}
+QList<StoredDecision> history(const QString& configHome) { return storedHistory(configHome); }
 
 struct Shown {
     QString hero;
@@ -179,7 +126,7 @@ TEST_F(DiceEndToEnd, TossTwoD6ThenPlayCrapsToAVerdict) {
         << velmora->output.toStdString();
     ASSERT_TRUE(waitUntil([&] { return history(config.path()).size() == 1; }, 10000));
     const Shown first = shownResults(velmora->output).first();
-    const Entry stored = history(config.path()).first();
+    const StoredDecision stored = history(config.path()).first();
     EXPECT_EQ(stored.type, QStringLiteral("dice"));
     EXPECT_EQ(stored.result, first.history);
     static const QRegularExpression twoD6(QStringLiteral("^([1-6]) \\+ ([1-6]) = (\\d+) \\(2d6\\)$"));
@@ -234,7 +181,7 @@ TEST_F(DiceEndToEnd, TossTwoD6ThenPlayCrapsToAVerdict) {
 
     // Every craps roll is in the history, newest first, as it was shown.
     ASSERT_TRUE(waitUntil([&] { return history(config.path()).size() == 1 + rolls; }, 10000));
-    const QList<Entry> entries = history(config.path());
+    const QList<StoredDecision> entries = history(config.path());
     const QList<Shown> shown = shownResults(velmora->output);
     for (int i = 0; i < rolls; ++i) {
         EXPECT_EQ(entries[i].type, QStringLiteral("dice_craps"));
