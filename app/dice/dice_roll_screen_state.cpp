@@ -458,7 +458,10 @@ void DiceRollScreenState::close() {
     }
     endClock();
     if (_stage) {
+        // The stage may outlive this state (and its controller) while the
+        // page is torn down: it lets go of both now.
         _stage->setCallbacks({});
+        _stage->setController(nullptr);
     }
     _controller->dispose();
 }
