@@ -139,11 +139,12 @@ bool HomeScreenState::openCard(int index) {
         return Navigator::instance().push(
                    QStringLiteral("qrc:/qt/qml/Velmora/App/wheel/WheelScreen.qml"),
                    {{QStringLiteral("mode"), QStringLiteral("wheel")}}) != nullptr;
+    case HomeMode::Adventure:
+        return Navigator::instance().push(
+                   QStringLiteral("qrc:/qt/qml/Velmora/App/adventure/AdventureScreen.qml")) != nullptr;
     case HomeMode::Dice:
         return Navigator::instance().push(
                    QStringLiteral("qrc:/qt/qml/Velmora/App/dice/DiceSetupScreen.qml")) != nullptr;
-    case HomeMode::Adventure:
-        break;
     case HomeMode::Duel:
         return Navigator::instance().push(
                    QStringLiteral("qrc:/qt/qml/Velmora/App/minigames/duel/DuelScreen.qml")) != nullptr;
