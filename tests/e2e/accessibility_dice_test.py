@@ -1,31 +1,25 @@
 #!/usr/bin/python3
 """The dice set-up and roll screens through the accessibility tree of the real
 Velmora: the set is built, thrown and announced, the set changed in pick mode,
-the room sheet and the cee-lo rules, by press actions only.
+the room sheet and the cee-lo rules, by press actions; then the same road by
+real key presses (Tab, space, Return, Escape).
 
 Usage: accessibility_dice_test.py <path to Velmora>
 """
 import re
-import sys
-import unittest
 
-from atspi_driver import Alerts, Velmora, has_state, pyatspi, wait_for, walk, showing
-
-VELMORA = sys.argv[1] if len(sys.argv) > 1 else ""
+from atspi_driver import Alerts, Keyboard, VelmoraTestCase, has_state, main, pyatspi, showing, wait_for, walk
 
 
-class DiceAccessibilityTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.velmora = Velmora(VELMORA)
-        cls.velmora.wait_shown("Dice", "push button")
+def rolled_total(text):
+    """The checked sum of an announced two-dice roll, or None."""
+    match = re.match(r"Rolled ([1-6]) \+ ([1-6]) = (\d+)", text or "")
+    if match is None or int(match.group(1)) + int(match.group(2)) != int(match.group(3)):
+        return None
+    return int(match.group(3))
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.velmora.stop()
 
-    def setUp(self):
-        self.v = self.velmora
+class DiceAccessibilityTest(VelmoraTestCase):
 
     def test_1_set_up_page_names_every_control(self):
         self.v.press("Dice")
@@ -61,10 +55,7 @@ class DiceAccessibilityTest(unittest.TestCase):
         finally:
             alerts.close()
         rolled = next((t for t in texts if t.startswith("Rolled ")), announced)
-        self.assertIsNotNone(rolled, texts)
-        match = re.match(r"Rolled ([1-6]) \+ ([1-6]) = (\d+)", rolled)
-        self.assertIsNotNone(match, rolled)
-        self.assertEqual(int(match.group(1)) + int(match.group(2)), int(match.group(3)))
+        self.assertIsNotNone(rolled_total(rolled), texts)
 
     def test_3_change_dice_opens_the_set_up_page_in_pick_mode(self):
         self.v.press("Change dice")
@@ -102,6 +93,35 @@ class DiceAccessibilityTest(unittest.TestCase):
         self.v.press("Back")
         self.v.wait_shown("Dice", "push button")
 
+    def test_6_keyboard_builds_throws_and_leaves(self):
+        keys = Keyboard(self.v)
+        self.v.wait_shown("VELMORA", "page tab")
+        keys.tab_to("Dice")
+        keys.key("Return")
+        self.v.wait_shown("Build Your Dice", "page tab")
+        keys.tab_to("2d6")
+        keys.key("space")
+        self.v.wait_shown("THROW 2d6", "push button")
+        keys.tab_to("THROW 2d6")
+        keys.key("Return")
+        arena = self.v.wait_shown("Dice roller", "push button")
+        self.assertIsNotNone(wait_for(lambda: arena.description == "ROLL 2d6" or None, timeout=30))
+        keys.tab_to("Dice roller")
+        alerts = Alerts()
+        try:
+            keys.key("space")
+            self.assertIsNotNone(wait_for(lambda: alerts.seen_starting("Rolled "), timeout=30), alerts.texts)
+            rolled = next(t for t in alerts.texts if t.startswith("Rolled "))
+        finally:
+            alerts.close()
+        self.assertIsNotNone(rolled_total(rolled), rolled)
+        # Tab goes on to the roll button; Escape leaves from anywhere on the page.
+        keys.tab_to("ROLL 2d6")
+        keys.key("Escape")
+        self.v.wait_shown("Build Your Dice", "page tab")
+        self.back_home(lambda: keys.key("Escape"))
+        self.v.wait_shown("VELMORA", "page tab")
+
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0]], verbosity=2)
+    main()
