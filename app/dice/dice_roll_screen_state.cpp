@@ -301,6 +301,7 @@ void DiceRollScreenState::startRoll(const GestureStrength& stroke) {
     const int dice = _session.spec().dieCount();
     detach(AnalyticsService::instance().logDecisionStarted(type, dice), kTag);
     detach(AudioService::instance().playDiceRoll(), kTag);
+    qCDebug(lcDice).noquote() << "roll started:" << _session.spec().label() << stroke.normalized;
     Q_EMIT changed();
     const int run = _session.rollsStarted();
     QFuture<DiceRollOutcome> future;

@@ -117,7 +117,11 @@ TEST_F(DiceEndToEnd, TossTwoD6ThenPlayCrapsToAVerdict) {
         toss << grab + QPointF(6.0 * i, -36.0 * i);
     }
     x.drag(window, toss, 16);
-    QTest::qWait(600);
+    // A dragged toss throws harder than the button's 0.28.
+    static const QRegularExpression tossed(QStringLiteral("roll started: 2d6 (0\\.[3-9]\\d*|1)\\n"));
+    ASSERT_TRUE(waitUntil([&] { return tossed.match(velmora->drain()).hasMatch(); }, 10000))
+        << velmora->output.toStdString();
+    QTest::qWait(500);
     const QImage flight = x.grab(window);
     saveShot(flight, "dice_rolling.png");
     EXPECT_GT(distinctColours(flight, arena), 40) << "a blank 3D view in flight";
