@@ -143,7 +143,8 @@ bool HomeScreenState::openCard(int index) {
         return Navigator::instance().push(
                    QStringLiteral("qrc:/qt/qml/Velmora/App/adventure/AdventureScreen.qml")) != nullptr;
     case HomeMode::Dice:
-        break;
+        return Navigator::instance().push(
+                   QStringLiteral("qrc:/qt/qml/Velmora/App/dice/DiceSetupScreen.qml")) != nullptr;
     case HomeMode::Duel:
         return Navigator::instance().push(
                    QStringLiteral("qrc:/qt/qml/Velmora/App/minigames/duel/DuelScreen.qml")) != nullptr;
