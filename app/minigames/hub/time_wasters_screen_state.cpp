@@ -15,8 +15,9 @@ QString pageOf(TimeWasterGame game) {
         return QStringLiteral("qrc:/qt/qml/Velmora/App/minigames/ostrelle/OstrelleScreen.qml");
     case TimeWasterGame::matchCache:
         return QStringLiteral("qrc:/qt/qml/Velmora/App/minigames/match_cache/MatchCacheScreen.qml");
-    case TimeWasterGame::luckyLadder:
     case TimeWasterGame::questRoll:
+        return QStringLiteral("qrc:/qt/qml/Velmora/App/quest/screen/QuestRollScreen.qml");
+    case TimeWasterGame::luckyLadder:
         break;
     }
     return {};
