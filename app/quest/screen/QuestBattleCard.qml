@@ -57,6 +57,8 @@ Rectangle {
                 rightAligned: true
             }
             Text {
+                // The flat picture draws its own.
+                visible: !card.flatOnly && stage.actorsShown && !stage.modelsMissing
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.top: parent.top
                 anchors.topMargin: 10

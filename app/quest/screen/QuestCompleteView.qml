@@ -103,6 +103,12 @@ Flickable {
             spacing: 10
             JuiceButton {
                 objectName: "quest_again"
+            // The call to action takes the keyboard like every other control.
+            activeFocusOnTab: true
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            Keys.onSpacePressed: clicked()
+            FocusRing { radius: height / 2 + 3; visible: parent.activeFocus }
                 Layout.fillWidth: true
                 label: "Again"
                 icon: "refresh"

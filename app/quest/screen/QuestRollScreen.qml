@@ -41,8 +41,8 @@ Page {
         id: view
         objectName: "quest_view"
         anchors.fill: parent
-        readonly property string phase: questState.phase
-        sourceComponent: phase === "running" ? runView : phase === "complete" ? completeView : setupView
+        sourceComponent: page.questState.phase === "running" ? runView
+                         : page.questState.phase === "complete" ? completeView : setupView
         onLoaded: { item.opacity = 0; fadeIn.restart() }
         NumberAnimation { id: fadeIn; target: view.item; property: "opacity"; from: 0; to: 1; duration: 220 }
     }

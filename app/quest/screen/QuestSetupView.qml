@@ -79,6 +79,12 @@ Flickable {
         }
         JuiceButton {
             objectName: "quest_start"
+            // The call to action takes the keyboard like every other control.
+            activeFocusOnTab: true
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            Keys.onSpacePressed: clicked()
+            FocusRing { radius: height / 2 + 3; visible: parent.activeFocus }
             Layout.fillWidth: true
             label: "START QUEST"
             icon: "explore"
