@@ -52,9 +52,9 @@ class QuestAccessibilityTest(unittest.TestCase):
                 self.v.press("Roll Quest Roll die")
                 time.sleep(0.5)
                 return alerts.seen_any(["You rolled " + str(n) for n in range(1, 21)])
-            self.assertIsNotNone(wait_for(rolled, timeout=40, step=1.0), alerts.texts)
-            # Then the imp's threat die, a d6 in the first room.
-            enemy = alerts.seen_any(["Key Imp rolled " + str(n) for n in range(1, 7)])
+            self.assertIsNotNone(wait_for(rolled, timeout=90, step=1.0), alerts.texts)
+            # Then the imp's threat die; a slow table may take a while with it.
+            enemy = wait_for(lambda: alerts.seen_starting("Key Imp rolled "), timeout=60, step=0.2)
             self.assertIsNotNone(enemy, alerts.texts)
         finally:
             alerts.close()

@@ -3,6 +3,7 @@
 // with the keyboard, until the history holds the finished quest. Grabs the 3D
 // battle on the way (docs/screenshots/quest_battle.png).
 #include "app/home/screen_harness.h"
+#include "e2e/e2e_layout.h"
 #include "e2e/velmora_x_session.h"
 
 #include <QDir>
@@ -27,36 +28,19 @@ void qml_register_types_Velmora_App();
 namespace {
 
 using velmora::testing::ScreenHarness;
+using velmora::testing::storedHistory;
 using velmora::testing::VelmoraProcess;
 using velmora::testing::XSession;
 using velmora::testing::XWindow;
 
 constexpr unsigned kReturnKeysym = 0xff0d;
 
-QPoint centreOf(ScreenHarness& harness, const QString& name) {
-    QQuickItem* item = nullptr;
-    harness.waitUntil([&] { return (item = harness.visibleItem(name)) != nullptr; });
-    return item ? ScreenHarness::windowRect(item).center().toPoint() : QPoint(-1, -1);
-}
+QPoint centreOf(ScreenHarness& harness, const QString& name) { return velmora::testing::centreOfShown(harness, name); }
 
 QRect rectOf(ScreenHarness& harness, const QString& name) {
     QQuickItem* item = nullptr;
     harness.waitUntil([&] { return (item = harness.visibleItem(name)) != nullptr; });
     return item ? ScreenHarness::windowRect(item).toRect() : QRect();
-}
-
-nlohmann::json storedHistory(const QString& configHome) {
-    QFile file(QDir(configHome).filePath(QStringLiteral("Velmora/Velmora/preferences.json")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return nlohmann::json::array();
-    }
-    const auto prefs = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
-    if (!prefs.is_object() || !prefs.contains("history_entries")) {
-        return nlohmann::json::array();
-    }
-    const auto& value = prefs["history_entries"];
-    auto entries = value.is_string() ? nlohmann::json::parse(value.get<std::string>(), nullptr, false) : value;
-    return entries.is_array() ? entries : nlohmann::json::array();
 }
 
 // How far a picture is from one flat colour: the share of pixels that differ

@@ -28,7 +28,7 @@ Item {
             id: stats
             width: parent.width
             height: run.layout.stats
-            pills: run.questState.statsPills(run.compact)
+            pills: run.compact ? run.questState.compactStats : run.questState.stats
         }
         QuestMap {
             id: map
@@ -36,7 +36,7 @@ Item {
             anchors.topMargin: run.layout.gap
             width: parent.width
             height: run.layout.map
-            tiles: run.questState.mapTiles(run.compact, height)
+            tiles: run.questState.mapTiles
         }
         QuestBattleCard {
             id: battleCard

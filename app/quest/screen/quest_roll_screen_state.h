@@ -40,6 +40,10 @@ class QuestRollScreenState : public QObject, public QuestRunHost {
     Q_PROPERTY(int confettiTrigger READ confettiTrigger NOTIFY changed)
     Q_PROPERTY(bool renderFallback READ renderFallback CONSTANT)
     Q_PROPERTY(QStringList log READ log NOTIFY changed)
+    Q_PROPERTY(QVariantList stats READ stats NOTIFY changed)
+    Q_PROPERTY(QVariantList compactStats READ compactStats NOTIFY changed)
+    // The map's tiles are never lower than 44 in these layouts: captions always show.
+    Q_PROPERTY(QVariantList mapTiles READ mapTileList NOTIFY changed)
 
 public:
     explicit QuestRollScreenState(QObject* parent = nullptr);
@@ -66,6 +70,9 @@ public:
     int confettiTrigger() const { return _confettiTrigger; }
     QStringList log() const { return _run->log(); }
     const QuestRun& run() const { return *_run; }
+    QVariantList stats() const { return statsPills(false); }
+    QVariantList compactStats() const { return statsPills(true); }
+    QVariantList mapTileList() const { return mapTiles(false, 72); }
 
     // {mode, compact, gap, sidePadding, verticalPadding, stats, map, approaches, diePanel, battleCard, battleStage}
     Q_INVOKABLE static QVariantMap runLayout(double width, double height);

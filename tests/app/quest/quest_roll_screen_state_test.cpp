@@ -6,6 +6,7 @@
 #include "app/services/audio_service.h"
 #include "app/services/device_id_service.h"
 #include "support/fake_preferences.h"
+#include "support/recording_analytics_sink.h"
 #include "support/qstring_printer.h"
 #include "support/run_task.h"
 
@@ -22,21 +23,9 @@ namespace velmora {
 namespace {
 
 using testing::FakePreferences;
+using RecordingSink = testing::RecordingAnalyticsSink;
 using testing::runTask;
 
-class RecordingSink : public AnalyticsSink {
-public:
-    void logEvent(const AnalyticsEvent& event) override { events.push_back(event); }
-    void setUserProperty(const QString&, const QString&) override {}
-    QStringList names() const {
-        QStringList result;
-        for (const AnalyticsEvent& event : events) {
-            result << event.name;
-        }
-        return result;
-    }
-    std::vector<AnalyticsEvent> events;
-};
 
 // Faces in order; while `hold` is set a roll waits for the test.
 struct DiceScript {
