@@ -14,6 +14,8 @@ Item {
     property bool flatOnly: false
     readonly property bool actorsShown: view.item ? view.item.actorsShown : false
     readonly property bool modelsMissing: view.item ? view.item.modelsMissing : false
+    // No 3D surface could be made: the flat picture in full from then on.
+    property bool surfaceFailed: false
     clip: true
 
     Loader {
@@ -26,6 +28,7 @@ Item {
             villain: stage.villain
             moment: stage.moment
             momentSerial: stage.momentSerial
+            onSurfaceFailed: stage.surfaceFailed = true
         }
     }
     QuestFlatStage {
@@ -35,9 +38,9 @@ Item {
         villain: stage.villain
         moment: stage.moment
         momentSerial: stage.momentSerial
-        drawsCue: stage.flatOnly
+        drawsCue: stage.flatOnly || stage.surfaceFailed
         visible: opacity > 0
-        opacity: stage.flatOnly || stage.modelsMissing ? 1 : (stage.actorsShown ? 0 : 0.28)
+        opacity: stage.flatOnly || stage.surfaceFailed || stage.modelsMissing ? 1 : (stage.actorsShown ? 0 : 0.28)
         Behavior on opacity { NumberAnimation { duration: 180 } }
     }
     QuestCue {
