@@ -38,6 +38,11 @@ QCoro::Task<void> runStartUp(QPointer<engine::ViewHost> host) {
     qml_register_types_Velmora_App();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QLocale::setDefault(AppStyle::locale());
+    // The root view's QML compiles on the loader thread while the steps below
+    // wait for their replies and the window opens.
+    if (host) {
+        host->preloadRoot(kRootUrl);
+    }
     step(1, "UI binding ready");
 
     // 2. The mobile analytics service has no desktop half.

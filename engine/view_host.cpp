@@ -44,12 +44,18 @@ void ViewHost::install(QQuickWindow* window) {
     updatePixelRatio();
 }
 
+void ViewHost::preloadRoot(const QUrl& url) {
+    _preloaded = std::make_unique<QQmlComponent>(_engine.get(), url, QQmlComponent::Asynchronous);
+}
+
 bool ViewHost::setRoot(const QUrl& url) {
     if (!_window) {
         qWarning().noquote() << "[Engine] No window to show" << url.toString();
         return false;
     }
+    // A file still loading from preloadRoot() is finished here, synchronously.
     QQmlComponent component(_engine.get(), url);
+    _preloaded.reset();
     if (component.isError()) {
         for (const auto& error : component.errors()) {
             qWarning().noquote() << "[Engine]" << error.toString();
@@ -77,9 +83,14 @@ bool ViewHost::setRoot(const QUrl& url) {
     _root = item;
     updateRootSize();
     // One line when the first frame with the root is on screen (start-up benchmark).
+    // Frames swapped back to back queue more than one call before the first runs.
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(_window, &QQuickWindow::frameSwapped, this, [connection]() {
+        if (!*connection) {
+            return;
+        }
         disconnect(*connection);
+        *connection = {};
         qCInfo(lcStartupTiming).noquote() << QStringLiteral("[Engine] First frame shown at %1 ms since the epoch")
                                  .arg(QDateTime::currentMSecsSinceEpoch());
     });

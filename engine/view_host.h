@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+class QQmlComponent;
 class QQmlEngine;
 
 namespace velmora::engine {
@@ -32,6 +33,9 @@ public:
     QQmlEngine& qmlEngine() const { return *_engine; }
     PluginRegistry& registry() { return _registry; }
 
+    // Starts compiling a QML file and the types it uses on the QML engine's
+    // loader thread, so that a later setRoot() of it finds them ready.
+    void preloadRoot(const QUrl& url);
     // Creates the root item from a QML file and lets it fill the window.
     // Returns false, with the QML errors on the console, when it cannot.
     bool setRoot(const QUrl& url);
@@ -45,6 +49,7 @@ private:
     void updatePixelRatio();
 
     std::unique_ptr<QQmlEngine> _engine;
+    std::unique_ptr<QQmlComponent> _preloaded;
     PluginRegistry _registry;
     QPointer<QQuickWindow> _window;
     QPointer<QQuickItem> _root;

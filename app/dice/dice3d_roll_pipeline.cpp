@@ -47,6 +47,18 @@ Dice3dRollPipeline::Dice3dRollPipeline(Dice3dTable& table, QObject* parent)
             finishReplayAtRest();
         }
     });
+    _flatTimer.setSingleShot(true);
+    // A coarse timer may fire 5 % early; the pause is a stated length.
+    _flatTimer.setTimerType(Qt::PreciseTimer);
+    connect(&_flatTimer, &QTimer::timeout, this, [this] {
+        if (_disposed || _phase != Dice3dPhase::presim) {
+            return;
+        }
+        _lift = false;
+        _gate.settle(_runId);
+        _gate.settled(_runId);
+        reveal(_runId);
+    });
 }
 
 Dice3dRollPipeline::~Dice3dRollPipeline() { dispose(); }
@@ -111,6 +123,10 @@ QFuture<DiceRollOutcome> Dice3dRollPipeline::roll(const DiceSpec& spec,
     const QFuture<DiceRollOutcome> result = _pending->future();
     setPhase(Dice3dPhase::presim);
     changeSpec(spec);
+    if (_flatView) {
+        finishFlatRoll(throwReduced);
+        return result;
+    }
 
     // The worker gets a copy of plain data; its late answer meets a newer run
     // id (or a dead pipeline) and is dropped.
@@ -321,6 +337,11 @@ void Dice3dRollPipeline::finishWithoutTrajectory() {
     reveal(_runId);
 }
 
+void Dice3dRollPipeline::finishFlatRoll(bool reducedMotion) {
+    _gate.launch(_runId);
+    _flatTimer.start(reducedMotion ? flatRevealReducedMs : flatRevealMs);
+}
+
 void Dice3dRollPipeline::placeAtRest(const QList<int>& faces) {
     for (int i = 0; i < std::min(_table.dieMeshCount(), _spec.dieCount()); ++i) {
         const int face = restFace(_spec, faces, i);
@@ -449,6 +470,7 @@ void Dice3dRollPipeline::dispose() {
     }
     _disposed = true;
     _safetyTimer.stop();
+    _flatTimer.stop();
     _gate.cancel();
     if (_pending) {
         _pending->setException(

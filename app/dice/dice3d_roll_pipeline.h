@@ -63,6 +63,12 @@ public:
     void setPlanner(Planner planner) { _planner = std::move(planner); }
     void setPlanningDeadlineMs(int ms) { _deadlineMs = ms; }
     void setReducedMotion(bool on) { _stageReducedMotion = on; }
+    // The flat substitute view: throws are not simulated, the ticket is
+    // revealed after a short pause (60 ms in reduced motion, else 240 ms).
+    void setFlatView(bool on) { _flatView = on; }
+    bool flatView() const { return _flatView; }
+    static constexpr int flatRevealMs = 240;
+    static constexpr int flatRevealReducedMs = 60;
     bool reducedMotion() const { return _stageReducedMotion; }
 
     // The stage's part of a roll. Throws Dice3dStateError when the table is
@@ -118,6 +124,7 @@ private:
     void recoverEscapedDice();
     void finishWithoutTrajectory();
     void finishFallbackAt(const QList<int>& faces);
+    void finishFlatRoll(bool reducedMotion);
     void reveal(int runId);
     void placeAtRest(const QList<int>& faces);
     void animatePickup(double dt);
@@ -129,6 +136,7 @@ private:
     Planner _planner;
     int _deadlineMs = planningDeadlineMs;
     bool _stageReducedMotion = false;
+    bool _flatView = false;
     bool _disposed = false;
 
     Dice3dPhase _phase = Dice3dPhase::idle;
@@ -150,6 +158,7 @@ private:
     double _clock = 0;
     std::shared_ptr<QPromise<DiceRollOutcome>> _pending;
     QTimer _safetyTimer;
+    QTimer _flatTimer;
 
     bool _hold = false;
     bool _lift = false;

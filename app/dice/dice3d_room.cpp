@@ -196,7 +196,8 @@ Dice3dRoom Dice3dRoom::build(scene3d::Object3D& parent, const Dice3dLook& look) 
     backdrop->side = scene3d::Side::Back;
     backdrop->toneMapped = true;
     add(g, std::make_shared<scene3d::CylinderGeometry>(46.0f, 46.0f, 18.0f, 64, 1, true), backdrop,
-        {0, 8.5f, 0});
+        {0, 8.5f, 0})
+        ->name = "dice_backdrop";
     for (const auto& [y, colour, tube, opacity] :
          std::array<std::tuple<float, std::uint32_t, float, float>, 3>{
              {{0.35f, A, 0.16f, 0.4f}, {7.5f, B, 0.08f, 0.22f}, {15.0f, A, 0.08f, 0.22f}}}) {

@@ -7,19 +7,15 @@
 
 #include "scene3d/geometries/box_geometry.h"
 #include "scene3d/geometries/circle_geometry.h"
-#include "scene3d/geometries/dodecahedron_geometry.h"
 #include "scene3d/geometries/icosahedron_geometry.h"
-#include "scene3d/geometries/octahedron_geometry.h"
 #include "scene3d/lights/ambient_light.h"
 #include "scene3d/lights/directional_light.h"
 #include "scene3d/lights/point_light.h"
-#include "scene3d/loaders/gltf_loader.h"
 #include "scene3d/materials/mesh_basic_material.h"
+#include "scene3d/materials/mesh_lambert_material.h"
 #include "scene3d/materials/mesh_phong_material.h"
 #include "scene3d/objects/group.h"
 #include "scene3d/objects/mesh.h"
-
-#include <QFile>
 
 #include <glm/geometric.hpp>
 
@@ -45,20 +41,6 @@ std::shared_ptr<scene3d::MeshPhongMaterial> shiny(std::uint32_t colour, float sh
     return m;
 }
 
-std::shared_ptr<scene3d::BufferGeometry> fallbackGeometry(DieKind kind) {
-    switch (kind) {
-    case DieKind::d8:
-        return std::make_shared<scene3d::OctahedronGeometry>(1.0f);
-    case DieKind::d12:
-        return std::make_shared<scene3d::DodecahedronGeometry>(1.0f);
-    case DieKind::d20:
-        return std::make_shared<scene3d::IcosahedronGeometry>(3.0f);
-    case DieKind::d6:
-        break;
-    }
-    return std::make_shared<scene3d::BoxGeometry>(4.0f, 4.0f, 4.0f);
-}
-
 double luminanceChannel(std::uint32_t c) {
     const double v = c / 255.0;
     return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
@@ -80,8 +62,9 @@ std::uint32_t diceLabelColor(std::uint32_t argb) {
     return l > 0.48 ? 0x111111u : 0xFFFFFFu;
 }
 
-Dice3dScene::Dice3dScene(const Dice3dLook& look, int width, int height)
-    : _look(look), _width(std::max(width, 1)), _height(std::max(height, 1)) {
+Dice3dScene::Dice3dScene(const Dice3dLook& look, int width, int height,
+                         Dice3dDieTemplates& templates)
+    : _look(look), _templates(templates), _width(std::max(width, 1)), _height(std::max(height, 1)) {
     buildScene();
 }
 
@@ -103,24 +86,33 @@ void Dice3dScene::buildScene() {
     auto* b = _scene.add(std::make_unique<scene3d::PointLight>(Color(rgb(_look.lightColorB)), 0.9f,
                                                                 58.0f, 1.0f));
     b->position = {19.0f, 9.0f, -10.0f};
-    auto skyMaterial = std::make_shared<scene3d::MeshPhongMaterial>();
+    // Matte: the same light as a Phong surface without highlights, and the
+    // cheapest lit shader for the dome behind most of the frame.
+    auto skyMaterial = std::make_shared<scene3d::MeshLambertMaterial>();
     skyMaterial->color = Color(fog);
     skyMaterial->emissive = Color(fog);
-    skyMaterial->shininess = 0;
-    skyMaterial->specular = Color(0x000000u);
     skyMaterial->side = scene3d::Side::Back;
     skyMaterial->fog = false;
     _scene.add(std::make_unique<scene3d::Mesh>(
-        std::make_shared<scene3d::IcosahedronGeometry>(3000.0f, 2), skyMaterial));
+                   std::make_shared<scene3d::IcosahedronGeometry>(3000.0f, 2), skyMaterial))
+        ->name = "dice_sky";
     auto floor = shiny(rgb(_look.tableColor), 10);
     floor->transparent = true;
     floor->opacity = 0.52f;
     auto* slab = _scene.add(std::make_unique<scene3d::Mesh>(
         std::make_shared<scene3d::BoxGeometry>(82.0f, 1.4f, 82.0f), floor));
     slab->position.y = -0.7f;
+    slab->name = "dice_floor";
     _room = Dice3dRoom::build(_scene, _look);
-    _target = {0.0, _look.targetHeight, 0.0};
-    _camera->lookAt(glm::vec3(_target));
+    _rig = std::make_unique<Dice3dCameraRig>(*_camera, _look.targetHeight, _look.distanceScale,
+                                             _look.elevationDegrees);
+    _rig->setViewSize(_width, _height);
+    _rig->orbit().saveState();
+}
+
+void Dice3dScene::setLook(const Dice3dLook& look) {
+    _look = look;
+    _rig->setFraming(look.targetHeight, look.distanceScale, look.elevationDegrees);
 }
 
 void Dice3dScene::setViewSize(int width, int height) {
@@ -128,54 +120,7 @@ void Dice3dScene::setViewSize(int width, int height) {
     _height = std::max(height, 1);
     _camera->aspect = float(_width) / float(_height);
     _camera->updateProjectionMatrix();
-}
-
-const scene3d::Group& Dice3dScene::dieTemplate(DieKind kind) {
-    if (const auto found = _templates.find(kind); found != _templates.end()) {
-        return **found;
-    }
-    auto group = std::make_shared<scene3d::Group>();
-    const std::string name = kindName(kind).toStdString();
-    group->name = name + "_template";
-    const QString asset = modelAsset(kind);
-    QFile file(QStringLiteral(":/") + asset);
-    std::unique_ptr<scene3d::Group> loaded;
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        std::string error;
-        loaded = scene3d::GLTFLoader().parse(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                             std::size_t(bytes.size()), &error);
-        if (!loaded) {
-            std::fprintf(stderr, "Failed to load %s: %s\n", qPrintable(asset), error.c_str());
-        }
-    }
-    scene3d::Object3D* body = nullptr;
-    scene3d::Object3D* numbers = nullptr;
-    if (loaded) {
-        loaded->traverse([&](scene3d::Object3D& node) {
-            if (node.name == name) {
-                body = &node;
-            } else if (node.name == name + "_numbers") {
-                numbers = &node;
-            }
-        });
-    }
-    if (body) {
-        std::unique_ptr<scene3d::Object3D> detached = body->removeFromParent();
-        detached->position = glm::vec3(0.0f);
-        detached->setQuaternion(glm::quat(1, 0, 0, 0));
-        detached->scale = glm::vec3(1.0f);
-        group->add(std::move(detached));
-        if (numbers) {
-            group->add(numbers->removeFromParent());
-        }
-        group->scale = glm::vec3(float(scale(kind)));
-    } else {
-        group->add(std::make_unique<scene3d::Mesh>(fallbackGeometry(kind),
-                                                   shiny(0xF3F0E6u, 10)));
-    }
-    _templates.insert(kind, group);
-    return *group;
+    _rig->setViewSize(_width, _height);
 }
 
 bool Dice3dScene::prepareMeshes(const DiceSpec& spec) {
@@ -191,7 +136,7 @@ bool Dice3dScene::prepareMeshes(const DiceSpec& spec) {
     auto disc = std::make_shared<scene3d::CircleGeometry>(1.0f, 40);
     for (int i = 0; i < kinds.size(); ++i) {
         const DieKind kind = kinds[i];
-        const scene3d::Group& source = dieTemplate(kind);
+        const scene3d::Group& source = _templates.get(kind);
         std::unique_ptr<scene3d::Object3D> copy = source.clone(true);
         const double factor = diceScaleForSpecAt(spec, i) / scale(kind);
         copy->scale = source.scale * float(factor);
@@ -274,25 +219,17 @@ void Dice3dScene::syncContactShadows() {
 }
 
 DiceTableView Dice3dScene::tableView() const {
-    const glm::dvec3 offset = glm::dvec3(_camera->position) - _shakeOffset - _target;
+    const glm::dvec3 offset = _rig->viewOffset();
     return DiceTableView::fromCameraOffset(offset.x, offset.y, offset.z);
 }
 
 void Dice3dScene::frameCameraNow() { frameCamera(0.0, true, true); }
 
 void Dice3dScene::resetCamera() {
-    _framed = false;
-    _camera->position -= glm::vec3(_shakeOffset);
-    _shakeOffset = glm::dvec3(0.0);
-    frameCamera(0.0, true, false);
+    _rig->reset(_dice.empty() ? std::nullopt : std::optional(currentFrame()));
 }
 
-void Dice3dScene::frameCamera(double delta, bool immediate, bool preserveOrbit) {
-    if (_dice.empty()) {
-        return;
-    }
-    _camera->position -= glm::vec3(_shakeOffset);
-    _shakeOffset = glm::dvec3(0.0);
+Dice3dCameraFrame Dice3dScene::currentFrame() const {
     Dice3dFramingInput in;
     in.spec = _spawned;
     for (const auto* die : _dice) {
@@ -309,25 +246,19 @@ void Dice3dScene::frameCamera(double delta, bool immediate, bool preserveOrbit) 
     in.fovDegrees = _camera->fov;
     in.viewWidth = _width;
     in.viewHeight = _height;
-    const Dice3dCameraFrame frame = diceCameraFrame(in);
-    glm::dvec3 direction = diceCameraDirection(_look.elevationDegrees);
-    if (preserveOrbit && _framed) {
-        const glm::dvec3 offset = glm::dvec3(_camera->position) - _target;
-        if (glm::length(offset) > 1e-6) {
-            direction = glm::normalize(offset);
-        }
+    return diceCameraFrame(in);
+}
+
+void Dice3dScene::frameCamera(double delta, bool immediate, bool preserveOrbit) {
+    if (_dice.empty()) {
+        return;
     }
-    const glm::dvec3 goal = frame.target + direction * frame.distance;
-    const double k = immediate || !_framed
-                         ? 1.0
-                         : diceCameraFollowAlpha(delta, diceCameraFollowRate(in.phase));
-    _target += (frame.target - _target) * k;
-    _camera->position += (glm::vec3(goal) - _camera->position) * float(k);
-    _camera->lookAt(glm::vec3(_target));
-    _framed = true;
+    const Dice3dPhase phase = _pipeline ? _pipeline->phase() : Dice3dPhase::idle;
+    _rig->frame(currentFrame(), delta, diceCameraFollowRate(phase), immediate, preserveOrbit);
 }
 
 void Dice3dScene::animate(double dt) {
+    const glm::vec3 cameraBefore = _camera->position;
     syncContactShadows();
     const double clock = _pipeline ? _pipeline->stageClock() : 0.0;
     if (!_look.reducedMotion) {
@@ -343,10 +274,11 @@ void Dice3dScene::animate(double dt) {
         pipeline.setShake(pipeline.shake() * std::exp(-4.0 * dt));
         const double cameraShake =
             _pipeline->launchPlan() ? _pipeline->launchPlan()->cameraShake : 0.0;
-        _shakeOffset =
-            diceShakeOffset(pipeline.shake(), cameraShake, clock, _look.reducedMotion);
-        _camera->position += glm::vec3(_shakeOffset);
+        _rig->setShakeOffset(
+            diceShakeOffset(pipeline.shake(), cameraShake, clock, _look.reducedMotion));
     }
+    _rig->update();
+    _cameraMoving = glm::distance(cameraBefore, _camera->position) > 1e-4f;
 }
 
 } // namespace velmora

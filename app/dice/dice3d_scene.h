@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/dice/dice3d_camera_frame.h"
+#include "app/dice/dice3d_camera_rig.h"
+#include "app/dice/dice3d_die_templates.h"
 #include "app/dice/dice3d_look.h"
 #include "app/dice/dice3d_room.h"
 #include "app/dice/dice3d_table.h"
@@ -27,12 +29,15 @@ class Dice3dRollPipeline;
 // their contact shadows. Die models are parsed once per kind and kept.
 class Dice3dScene final : public Dice3dTable {
 public:
-    Dice3dScene(const Dice3dLook& look, int width, int height);
+    // The templates belong to the stage and outlive its views.
+    Dice3dScene(const Dice3dLook& look, int width, int height, Dice3dDieTemplates& templates);
     ~Dice3dScene() override;
 
     scene3d::Scene& scene() { return _scene; }
     scene3d::PerspectiveCamera& camera() { return *_camera; }
     const Dice3dLook& look() const { return _look; }
+    // Framing and motion parameters only; other changes need a new scene.
+    void setLook(const Dice3dLook& look);
     void setViewSize(int width, int height);
     // The pipeline whose phase, plan and trajectory the camera frames.
     void setPipeline(Dice3dRollPipeline* pipeline) { _pipeline = pipeline; }
@@ -40,9 +45,14 @@ public:
     // Per-frame work after the pipeline's tick: shadows, room motion, glow
     // ring, framing, shake.
     void animate(double dt);
-    // Back to the default view direction at once.
+    // Back to the default view direction at once; the orbit keeps it as its reset.
     void resetCamera();
-    glm::dvec3 cameraTarget() const { return _target; }
+    glm::dvec3 cameraTarget() const { return _rig->target(); }
+    // The last animate moved the camera (an orbit damping out, a zoom
+    // springing back, the framing catching up).
+    bool cameraMoving() const { return _cameraMoving; }
+    // The user's orbit and zoom (secondary button, wheel, two fingers).
+    Dice3dCameraRig& cameraRig() { return *_rig; }
 
     // Dice3dTable
     bool isReady() const override { return true; }
@@ -54,30 +64,26 @@ public:
     DiceTableView tableView() const override;
     void frameCameraNow() override;
 
-    // The die template of a kind, loaded on first use (its fallback solid
-    // when the model is missing or has no body node).
-    const scene3d::Group& dieTemplate(DieKind kind);
-
 private:
     void buildScene();
     void frameCamera(double delta, bool immediate, bool preserveOrbit);
+    Dice3dCameraFrame currentFrame() const;
     void syncContactShadows();
 
     Dice3dLook _look;
+    Dice3dDieTemplates& _templates;
     int _width;
     int _height;
     scene3d::Scene _scene;
     std::unique_ptr<scene3d::PerspectiveCamera> _camera;
     Dice3dRoom _room;
     Dice3dRollPipeline* _pipeline = nullptr;
-    QMap<DieKind, std::shared_ptr<scene3d::Group>> _templates;
     DiceSpec _spawned = DiceSpec::d6();
     bool _hasSpawned = false;
     std::vector<scene3d::Object3D*> _dice;
     std::vector<scene3d::Group*> _shadows;
-    glm::dvec3 _target{0.0, 1.0, 0.0};
-    glm::dvec3 _shakeOffset{0.0};
-    bool _framed = false;
+    std::unique_ptr<Dice3dCameraRig> _rig;
+    bool _cameraMoving = false;
 };
 
 } // namespace velmora

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "app/dice/dice3d_controller.h"
+#include "app/dice/dice3d_die_templates.h"
 #include "app/dice/dice3d_look.h"
+#include "app/dice/dice3d_model_prewarm.h"
 #include "app/dice/dice3d_roll_pipeline.h"
 #include "app/dice/dice3d_stage_handle.h"
 #include "app/dice/dice3d_table.h"
+#include "app/dice/dice3d_view_generation.h"
 #include "app/ui/surface/surface_view.h"
 
+#include <QMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -31,6 +35,7 @@ class Dice3dStage : public SurfaceView, public Dice3dStageHandle, public Dice3dT
     Q_PROPERTY(QString semanticsLabel READ semanticsLabel CONSTANT)
     Q_PROPERTY(QString semanticsValue READ semanticsValue NOTIFY resultChanged)
     Q_PROPERTY(int lastTotal READ lastTotal NOTIFY resultChanged)
+    Q_PROPERTY(bool flatView READ isFlatView WRITE setFlatView NOTIFY flatViewChanged)
 
 public:
     struct Callbacks {
@@ -63,14 +68,22 @@ public:
     QString semanticsValue() const;
     int lastTotal() const;
     Dice3dScene* scene() const { return _scene.get(); }
+    // The flat substitute view instead of 3D: chosen by the host before the
+    // stage is shown, or taken when the GL surface fails. Once on it stays on.
+    bool isFlatView() const { return _flatView; }
+    void setFlatView(bool on);
+    // The number of the current 3D view; every dropped view starts a new one.
+    int viewGeneration() const { return _generations.current(); }
+    const Dice3dDieTemplates& dieTemplates() const { return _templates; }
 
     // Dice3dStageHandle
     Dice3dRollPipeline& rollPipeline() override { return _pipeline; }
     bool isStageReady() const override { return _stageReady; }
-    void resetView() override;
+    // The camera back to the default direction (the reset button's action).
+    Q_INVOKABLE void resetView() override;
 
     // Dice3dTable, forwarded to the current scene.
-    bool isReady() const override { return _stageReady && _scene; }
+    bool isReady() const override { return _stageReady && (_scene || _flatView); }
     bool prepareMeshes(const DiceSpec& spec) override;
     bool showsMeshesOf(const DiceSpec& spec) const override;
     int dieMeshCount() const override;
@@ -84,6 +97,7 @@ Q_SIGNALS:
     void phaseChanged();
     void lookChanged();
     void resultChanged();
+    void flatViewChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -91,12 +105,22 @@ protected:
 
 private:
     void buildScene();
+    void completeSceneModels(int generation);
+    void dropView();
     void onFrame(double delta);
     void onPointer(const SurfacePointerEvent& event);
+    void onTouch(const SurfacePointerEvent& event);
+    void pickUp(const SurfacePointerEvent& event);
+    void endOrbit();
     void setStageReady(bool ready);
     void wake();
     QPointF normalised(QPointF position) const;
 
+    Dice3dDieTemplates _templates;
+    Dice3dViewGeneration _generations;
+    Dice3dModelPrewarm _prewarm;
+    bool _flatView = false;
+    std::unique_ptr<QQuickItem> _flatBadge;
     Dice3dController _ownController;
     Dice3dController* _controller = nullptr;
     Dice3dRollPipeline _pipeline;
@@ -107,6 +131,8 @@ private:
     Callbacks _callbacks;
     bool _stageReady = false;
     bool _dragging = false;
+    bool _orbiting = false;
+    QMap<int, QPointF> _touches;
     double _idleSeconds = 0;
 };
 

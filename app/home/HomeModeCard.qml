@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Qt5Compat.GraphicalEffects
 import Velmora.App
 
 // One mode card of the home grid: the theme-tinted gradient with its shadow,
@@ -42,40 +41,33 @@ Item {
         color: root.tint.shadow
     }
 
-    Rectangle {
-        id: mask
-        anchors.fill: parent
-        radius: 18
+    // The face: the watermark is drawn into a texture of its own and the one
+    // card shader lays it over the gradient and rounds the corners.
+    MaterialIcon {
+        id: watermarkIcon
+        objectName: "home_card_watermark_" + root.card.key
+        name: root.card.icon
+        size: root.metrics.watermarkSize
+        width: size
+        height: size
+        color: Qt.rgba(1, 1, 1, 0.14)
+        x: root.width - width + 18
+        y: root.height - height + 18
         visible: false
         layer.enabled: true
     }
 
-    Item {
+    ShaderEffect {
         id: face
         anchors.fill: parent
-        layer.enabled: true
-        layer.effect: OpacityMask { maskSource: mask }
-
-        LinearGradient {
-            anchors.fill: parent
-            start: Qt.point(0, 0)
-            end: Qt.point(width, height)
-            gradient: Gradient {
-                GradientStop { position: 0; color: root.tint.start }
-                GradientStop { position: 1; color: root.tint.end }
-            }
-        }
-
-        MaterialIcon {
-            objectName: "home_card_watermark_" + root.card.key
-            name: root.card.icon
-            size: root.metrics.watermarkSize
-            width: size
-            height: size
-            color: Qt.rgba(1, 1, 1, 0.14)
-            x: root.width - width + 18
-            y: root.height - height + 18
-        }
+        readonly property color startColor: root.tint.start
+        readonly property color endColor: root.tint.end
+        readonly property size cardSize: Qt.size(width, height)
+        readonly property real radius: 18
+        readonly property rect watermarkRect: Qt.rect(watermarkIcon.x, watermarkIcon.y,
+                                                      watermarkIcon.width, watermarkIcon.height)
+        readonly property Item watermark: watermarkIcon
+        fragmentShader: "qrc:/qt/qml/Velmora/App/home/shaders/rounded_card.frag.qsb"
     }
 
     MouseArea {

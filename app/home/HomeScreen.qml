@@ -14,8 +14,9 @@ Page {
 
     readonly property alias homeState: homeState
 
-    // Sheets and the dialog are made when first needed: the first frame
-    // shows none of them, and making them costs start-up time.
+    // Sheets, the dialog, the menu and the history page are loaded from their
+    // files when first needed: the first frame shows none of them, and even
+    // compiling them (as an inline component would) costs start-up time.
     function showAboutVelmoraSheet() {
         aboutLoader.active = true
         aboutLoader.item.open()
@@ -26,7 +27,7 @@ Page {
             themeLoader.item.open()
         }
     }
-    function openHistory() { Navigator.push(historyPage) }
+    function openHistory() { Navigator.push("qrc:/qt/qml/Velmora/App/home/HistoryScreen.qml") }
 
     HomeScreenState {
         id: homeState
@@ -107,30 +108,21 @@ Page {
                 iconName: "more_vert"
                 onClicked: moreMenu.open()
 
-                Menu {
+                Loader {
                     id: moreMenu
-                    objectName: "home_more_menu"
-                    Material.background: AppTheme.surface
-                    font.capitalization: Font.MixedCase
-                    y: moreButton.height
-                    IconMenuItem {
-                        objectName: "home_menu_share"
-                        text: "Share Velmora"
-                        iconName: "share"
-                        onTriggered: homeState.shareProduct(page)
+                    active: false
+                    source: "HomeMoreMenu.qml"
+                    onLoaded: item.y = Qt.binding(() => moreButton.height)
+                    function open() {
+                        active = true
+                        item.open()
                     }
-                    IconMenuItem {
-                        objectName: "home_menu_history"
-                        text: "History"
-                        iconName: "history"
-                        onTriggered: page.openHistory()
-                    }
-                    IconMenuItem {
-                        objectName: "home_menu_about"
-                        text: "About & Legal"
-                        iconName: "info"
-                        onTriggered: page.showAboutVelmoraSheet()
-                    }
+                }
+                Connections {
+                    target: moreMenu.item
+                    function onShareRequested() { homeState.shareProduct(page) }
+                    function onHistoryRequested() { page.openHistory() }
+                    function onAboutRequested() { page.showAboutVelmoraSheet() }
                 }
             }
 
@@ -264,38 +256,26 @@ Page {
     Loader {
         id: infoLoader
         active: false
-        sourceComponent: AppDialog {
-            objectName: "home_info_dialog"
-            footer: DialogButtonBox {
-                AppButton {
-                    objectName: "home_info_got_it"
-                    text: "Got it"
-                    flat: true
-                    DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-                }
-            }
-        }
+        source: "HomeInfoDialog.qml"
     }
 
     Loader {
         id: themeLoader
         active: false
-        sourceComponent: ThemeSheet {
-            onClosed: homeState.endThemeSheet()
-        }
+        source: "../ui/ThemeSheet.qml"
+    }
+    Connections {
+        target: themeLoader.item
+        function onClosed() { homeState.endThemeSheet() }
     }
 
     Loader {
         id: aboutLoader
         active: false
-        sourceComponent: AboutVelmoraSheet {
-            motto: homeState.motto
-            versionText: homeState.versionText
+        source: "AboutVelmoraSheet.qml"
+        onLoaded: {
+            item.motto = Qt.binding(() => homeState.motto)
+            item.versionText = Qt.binding(() => homeState.versionText)
         }
-    }
-
-    Component {
-        id: historyPage
-        HistoryScreen {}
     }
 }

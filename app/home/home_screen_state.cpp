@@ -140,6 +140,8 @@ bool HomeScreenState::openCard(int index) {
                    QStringLiteral("qrc:/qt/qml/Velmora/App/wheel/WheelScreen.qml"),
                    {{QStringLiteral("mode"), QStringLiteral("wheel")}}) != nullptr;
     case HomeMode::Adventure:
+        return Navigator::instance().push(
+                   QStringLiteral("qrc:/qt/qml/Velmora/App/adventure/AdventureScreen.qml")) != nullptr;
     case HomeMode::Dice:
         break;
     case HomeMode::Duel:

@@ -454,6 +454,7 @@ bool WheelScreenState::openWorkshop() {
     QPointer<WheelScreenState> self(this);
     QTimer::singleShot(kWorkshopBackdropLeadMs, this, [self] {
         if (self && !self->_closed) {
+            qCDebug(lcWheel) << "workshop requested";
             Q_EMIT self->workshopRequested(self->remainingSlots());
         }
     });
@@ -471,6 +472,7 @@ void WheelScreenState::workshopChosen(int kind, const QString& text) {
 }
 
 void WheelScreenState::workshopClosed() {
+    qCDebug(lcWheel) << "workshop closed";
     QPointer<WheelScreenState> self(this);
     QTimer::singleShot(kWorkshopBackdropTailMs, this, [self] {
         if (self && !self->_closed) {

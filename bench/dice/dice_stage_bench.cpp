@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -24,12 +26,24 @@ using namespace velmora;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 
+// CPU time of every thread of the process (the rasteriser's too), in ms:
+// steadier than wall time on a loaded machine.
+double processCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 std::unique_ptr<scene3d::EglContext>& context() {
     static std::unique_ptr<scene3d::EglContext> made = scene3d::EglContext::create();
     return made;
 }
 
-// args: MSAA samples, room index.
+// What a frame costs without one part, to see where the time goes.
+const char* const kOmitted[] = {nullptr, "dice_floor", "dice_backdrop", "dice_sky"};
+
+// args: MSAA samples, room index, part left out (index into kOmitted).
 void BM_DiceStageSixRollingWithReadback(benchmark::State& state) {
     if (!context()) {
         state.SkipWithError("no OpenGL ES context");
@@ -38,15 +52,25 @@ void BM_DiceStageSixRollingWithReadback(benchmark::State& state) {
     const int samples = int(state.range(0));
     const DiceEnvironment& room = diceRooms()[int(state.range(1))];
     bench::DiceStageFixture stage(room, DiceSpec::multi(DieKind::d6, 6), kWidth, kHeight);
+    if (const char* omitted = kOmitted[state.range(2)]) {
+        stage.scene->scene().traverse([&](scene3d::Object3D& node) {
+            if (node.name == omitted) {
+                node.visible = false;
+            }
+        });
+    }
     auto surface = scene3d::SurfaceFramebuffer::create(kWidth, kHeight, samples);
     scene3d::WebGLRenderer renderer;
     renderer.setSize(kWidth, kHeight);
     renderer.setOutputFramebuffer(surface->framebuffer());
     std::vector<std::uint8_t> image(std::size_t(kWidth) * kHeight * 4);
     int seed = 10;
+    double pausedCpu = 0;
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         if (!stage.pipeline->isBusy()) {
             state.PauseTiming();
+            const double pauseStart = processCpuMs();
             // A fresh throw; its planning is not part of a frame.
             (void)stage.pipeline->roll(
                 stage.pipeline->currentSpec(),
@@ -57,6 +81,7 @@ void BM_DiceStageSixRollingWithReadback(benchmark::State& state) {
             while (stage.pipeline->phase() == Dice3dPhase::presim) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             }
+            pausedCpu += processCpuMs() - pauseStart;
             state.ResumeTiming();
         }
         stage.pipeline->tick(1.0 / 60.0);
@@ -66,11 +91,16 @@ void BM_DiceStageSixRollingWithReadback(benchmark::State& state) {
         benchmark::DoNotOptimize(image.data());
     }
     state.counters["draws"] = renderer.info().drawCalls;
+    state.counters["cpu_ms"] = (processCpuMs() - cpuStart - pausedCpu) / double(state.iterations());
 }
 BENCHMARK(BM_DiceStageSixRollingWithReadback)
-    ->Args({0, 0})
-    ->Args({4, 0})
-    ->Args({0, 1})
+    ->ArgNames({"samples", "room", "omit"})
+    ->Args({0, 0, 0})
+    ->Args({4, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({0, 0, 2})
+    ->Args({0, 0, 3})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

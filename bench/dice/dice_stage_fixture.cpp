@@ -5,8 +5,8 @@
 
 namespace velmora::bench {
 
-DiceStageFixture::DiceStageFixture(const DiceEnvironment& room, const DiceSpec& spec, int width,
-                                   int height) {
+Dice3dLook DiceStageFixture::lookForRoom(const DiceEnvironment& room) {
+    Dice3dLook look;
     look.tableColor = room.baseColor;
     look.skyFogColor = room.deepColor;
     look.lightColorA = room.accentColor;
@@ -15,7 +15,17 @@ DiceStageFixture::DiceStageFixture(const DiceEnvironment& room, const DiceSpec& 
     for (const DieKind kind : allDieKinds) {
         look.dieColors.insert(kind, 0xFFF3F0E6);
     }
-    scene = std::make_unique<Dice3dScene>(look, width, height);
+    return look;
+}
+
+DiceStageFixture::DiceStageFixture(const DiceEnvironment& room, const DiceSpec& spec, int width,
+                                   int height)
+    : DiceStageFixture(lookForRoom(room), spec, width, height) {}
+
+DiceStageFixture::DiceStageFixture(const Dice3dLook& chosen, const DiceSpec& spec, int width,
+                                   int height)
+    : look(chosen) {
+    scene = std::make_unique<Dice3dScene>(look, width, height, templates);
     pipeline = std::make_unique<Dice3dRollPipeline>(*scene);
     scene->setPipeline(pipeline.get());
     scene->prepareMeshes(DiceSpec::d6());

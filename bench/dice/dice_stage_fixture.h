@@ -13,6 +13,10 @@ namespace velmora::bench {
 // pipeline, with the die models from the application assets.
 struct DiceStageFixture {
     DiceStageFixture(const DiceEnvironment& room, const DiceSpec& spec, int width, int height);
+    // Any look, as the quest roll or the ladder race give it.
+    DiceStageFixture(const Dice3dLook& look, const DiceSpec& spec, int width, int height);
+    // The roll screen's look for a room.
+    static Dice3dLook lookForRoom(const DiceEnvironment& room);
 
     // Rolls the faces and runs the frames until the stage has revealed them;
     // `frame` is called after every tick. Returns false when the roll fails.
@@ -20,6 +24,7 @@ struct DiceStageFixture {
                     const std::function<void()>& frame = {});
 
     Dice3dLook look;
+    Dice3dDieTemplates templates;
     std::unique_ptr<Dice3dScene> scene;
     std::unique_ptr<Dice3dRollPipeline> pipeline;
 };

@@ -4,27 +4,10 @@ and the coin, through the accessibility tree of the real Velmora.
 
 Usage: accessibility_test.py <path to Velmora>
 """
-import sys
-import unittest
-
-from atspi_driver import Alerts, Velmora, has_state, pyatspi, showing, wait_for, walk
-
-VELMORA = sys.argv[1] if len(sys.argv) > 1 else ""
+from atspi_driver import Alerts, VelmoraTestCase, has_state, main, pyatspi, showing, wait_for, walk
 
 
-class AccessibilityTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.velmora = Velmora(VELMORA)
-        cls.velmora.wait_shown("Coin Flip", "push button")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.velmora.stop()
-
-    def setUp(self):
-        self.v = self.velmora
-
+class AccessibilityTest(VelmoraTestCase):
     def test_1_home_cards_are_named_controls_with_their_subtitles(self):
         cards = {"Coin Flip": "50/50 Decision", "Vedi & Direra": "Manual Choice Entry",
                  "Wheel": "Spin to Win", "Adventure": "City Scout", "Dice": "Build Your Set",
@@ -149,4 +132,4 @@ class AccessibilityTest(unittest.TestCase):
         self.v.wait_shown("Coin Flip", "push button")
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "-v"])
+    main()

@@ -12,6 +12,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 if not os.environ.get("DISPLAY") or not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
     print("no display or session bus: skipped")
@@ -119,8 +120,8 @@ class Velmora:
                 continue
         return None
 
-    def wait_shown(self, name, role=None):
-        node = wait_for(lambda: self.shown(name, role))
+    def wait_shown(self, name, role=None, timeout=TIMEOUT_S):
+        node = wait_for(lambda: self.shown(name, role), timeout=timeout)
         if node is None:
             raise AssertionError(f"no showing {role or 'node'} named {name!r}")
         return node
@@ -173,3 +174,76 @@ class Alerts:
         pyatspi.Registry.deregisterEventListener(self._on_event, "object:state-changed:showing")
 
 
+class Keyboard:
+    """Real X key presses into Velmora's window (xdotool over XTEST), and where the focus is."""
+
+    MAX_TABS = 60
+
+    def __init__(self, velmora):
+        self.v = velmora
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(velmora.process.pid)],
+                               capture_output=True, text=True, timeout=60)
+        self.window = found.stdout.split()[-1]
+        # There is no window manager: give the window the keyboard ourselves.
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.window], check=True, timeout=30)
+
+    def key(self, name):
+        subprocess.run(["xdotool", "key", name], check=True, timeout=30)
+        time.sleep(0.15)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "40", text], check=True, timeout=30)
+
+    def focused(self):
+        """The innermost focused node (a focus scope reports focused too)."""
+        self.v.app.clearCache()
+        innermost = None
+        for node in walk(self.v.app):
+            try:
+                if has_state(node, pyatspi.STATE_FOCUSED):
+                    innermost = node
+            except Exception:  # noqa: BLE001 - a node can vanish while the tree is walked
+                continue
+        return innermost
+
+    def focused_name(self):
+        node = wait_for(self.focused, timeout=2)
+        return node.name if node is not None else None
+
+    def tab_to(self, name, key="Tab"):
+        """Presses Tab until the control named `name` has the focus."""
+        for _ in range(self.MAX_TABS):
+            if self.focused_name() == name:
+                return
+            self.key(key)
+        raise AssertionError(f"Tab never reached {name!r}; the focus stayed on {self.focused_name()!r}")
+
+    def wait_focus(self, name):
+        if wait_for(lambda: self.focused_name() == name or None) is None:
+            raise AssertionError(f"the focus is on {self.focused_name()!r}, not {name!r}")
+
+
+class VelmoraTestCase(unittest.TestCase):
+    """One Velmora for the whole class (path in argv[1]), shown at home; `self.v` drives it."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.v = Velmora(sys.argv[1] if len(sys.argv) > 1 else "")
+        # A loaded machine takes a while to the first frame.
+        cls.v.wait_shown("Coin Flip", "push button", timeout=90)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.v.stop()
+
+    def back_home(self, step):
+        """Calls `step` (one way back) until the home page shows again."""
+        for _ in range(4):
+            if self.v.shown("VELMORA", "page tab"):
+                return
+            step()
+            wait_for(lambda: self.v.shown("VELMORA", "page tab"), timeout=3)
+
+
+def main():
+    unittest.main(argv=[sys.argv[0], "-v"])

@@ -43,8 +43,11 @@ protected:
         return window;
     }
 
-    bool quitWithControlQ(VelmoraProcess& velmora) {
+    bool quitWithControlQ(VelmoraProcess& velmora, const XWindow& window) {
         for (int attempt = 0; attempt < 10; ++attempt) {
+            // Without a window manager the keys go where the focus was left: a moved
+            // window may have lost it.
+            x.focus(window);
             x.key('q', true);
             if (velmora.process.waitForFinished(1000)) {
                 velmora.drain();
@@ -73,7 +76,7 @@ TEST_F(VelmoraDesktop, WindowFitsAScreenSmallerThanItsSizeAndControlQQuits) {
     // The window carries the logo as its icon.
     EXPECT_GT(x.propertyLength(*window, "_NET_WM_ICON"), 16u * 16u);
     // A normal run keeps stderr quiet: no QML warnings, no debug timing lines.
-    EXPECT_TRUE(quitWithControlQ(velmora)) << velmora.output.toStdString();
+    EXPECT_TRUE(quitWithControlQ(velmora, *window)) << velmora.output.toStdString();
     EXPECT_FALSE(velmora.output.contains(QStringLiteral("qrc:/"))) << velmora.output.toStdString();
     EXPECT_FALSE(velmora.output.contains(QStringLiteral("First frame shown")));
 }
@@ -92,13 +95,13 @@ TEST_F(VelmoraDesktop, ReopensWithTheSizeAndPositionItWasLeftAt) {
     // The user moves and resizes it, then quits.
     x.place(*window, QRect(60, 70, 1000, 700));
     QTest::qWait(500);
-    ASSERT_TRUE(quitWithControlQ(first)) << first.output.toStdString();
+    ASSERT_TRUE(quitWithControlQ(first, *window)) << first.output.toStdString();
 
     VelmoraProcess second(config.path());
     const auto reopened = start(second);
     ASSERT_TRUE(reopened.has_value());
     EXPECT_EQ(reopened->geometry, QRect(60, 70, 1000, 700));
-    EXPECT_TRUE(quitWithControlQ(second));
+    EXPECT_TRUE(quitWithControlQ(second, *reopened));
 }
 
 TEST_F(VelmoraDesktop, DamagedPreferencesFileIsSetAsideAndTheNextStartIsClean) {
@@ -109,8 +112,9 @@ TEST_F(VelmoraDesktop, DamagedPreferencesFileIsSetAsideAndTheNextStartIsClean) {
         file.write("\x7f garbage {{{");
     }
     VelmoraProcess velmora(config.path());
-    ASSERT_TRUE(start(velmora).has_value());
-    EXPECT_TRUE(quitWithControlQ(velmora)) << velmora.output.toStdString();
+    const auto window = start(velmora);
+    ASSERT_TRUE(window.has_value());
+    EXPECT_TRUE(quitWithControlQ(velmora, *window)) << velmora.output.toStdString();
     const QStringList aside = QFileInfo(prefs).dir().entryList({QStringLiteral("preferences.json.damaged-*")});
     ASSERT_EQ(aside.size(), 1) << velmora.output.toStdString();
     QFile kept(QFileInfo(prefs).dir().filePath(aside.front()));

@@ -1,6 +1,6 @@
 // Plays mini games in the real Velmora program under X with XTest pointer and
-// key input (a bracket to its champion, a duel to its goal) and checks the
-// history entry the program stored. Where to click comes from the same views
+// key input (a bracket to its champion, a duel to its goal, a lucky ladder
+// race to its finish) and checks the history entry the program stored. Where to click comes from the same views
 // laid out in this process at the program's window size.
 #include "app/home/screen_harness.h"
 #include "e2e/e2e_layout.h"
@@ -43,6 +43,7 @@ QPoint centreOf(velmora::testing::ScreenHarness& harness, const QString& name) {
 class VelmoraMinigames : public ::testing::Test {
 protected:
     static constexpr unsigned kReturnKeysym = 0xff0d;
+    static constexpr unsigned kSpaceKeysym = 0x20;
 
     void SetUp() override {
         ASSERT_TRUE(config.isValid());
@@ -136,6 +137,53 @@ TEST_F(VelmoraMinigames, ADuelStartedFromTheKeyboardEndsInTheHistory) {
     ASSERT_TRUE(history.is_array() && !history.empty()) << velmora->drain().toStdString();
     EXPECT_EQ(history[0]["type"], "duel");
     EXPECT_EQ(history[0]["options"], nlohmann::json::array({"Option A", "Option B"}));
+}
+
+TEST_F(VelmoraMinigames, ALuckyLadderRaceTappedToItsFinishIsStored) {
+    QPoint card, tile, die;
+    {
+        velmora::testing::ScreenHarness layout;
+        layout.loadApp(window->geometry.width(), window->geometry.height());
+        card = centreOf(layout, QStringLiteral("home_card_tap_time_wasters"));
+        layout.click(layout.visibleItem(QStringLiteral("home_card_tap_time_wasters")));
+        layout.settle(600);
+        tile = centreOf(layout, QStringLiteral("timewasters_tile_lucky_ladder"));
+        layout.click(layout.visibleItem(QStringLiteral("timewasters_tile_lucky_ladder")));
+        layout.settle(600);
+        die = centreOf(layout, QStringLiteral("ladder_die_panel"));
+    }
+    ASSERT_GE(std::min({card.x(), tile.x(), die.x()}), 0);
+    QTest::qWait(500);
+
+    click(card, 1000);
+    click(tile, 1000);
+    // The die table loads its scene; then the first round goes from the
+    // keyboard (the page gives the die panel the focus) and the rest by taps.
+    QTest::qWait(4000);
+    x.focus(*window);
+    x.key(kSpaceKeysym);
+    QTest::qWait(1500);
+    nlohmann::json history = storedHistory(config.path());
+    // A tap while a round runs is refused, so taps keep coming until the
+    // finish is stored; a tap after it would start the next race.
+    for (int tap = 0; tap < 160; ++tap) {
+        history = storedHistory(config.path());
+        if (history.is_array() && !history.empty() && history[0]["type"] == "lucky_ladder") {
+            break;
+        }
+        click(die, 1500);
+    }
+
+    history = closeAndReadHistory();
+    ASSERT_TRUE(history.is_array() && !history.empty()) << velmora->drain().toStdString();
+    EXPECT_EQ(history[0]["type"], "lucky_ladder");
+    const auto& options = history[0]["options"];
+    ASSERT_EQ(options.size(), 4u);
+    const bool playerWon = options[0] == "You 24";
+    EXPECT_TRUE(playerWon || options[1] == "Fate 24") << options.dump();
+    const std::string result = history[0]["result"];
+    EXPECT_EQ(playerWon, result.rfind("Fate claimed ", 0) != 0) << result;
+    EXPECT_EQ(options[2].get<std::string>().rfind("Your rolls ", 0), 0u);
 }
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/analytics_service.h"
+#include "app/services/analytics_event.h"
 
 #include <QStringList>
 
@@ -8,11 +8,12 @@
 
 namespace velmora::testing {
 
-// Keeps every analytics event the service hands to its sink.
+// Keeps every analytics event a test's code logged, in order.
 class RecordingAnalyticsSink : public AnalyticsSink {
 public:
     void logEvent(const AnalyticsEvent& event) override { events.push_back(event); }
     void setUserProperty(const QString&, const QString&) override {}
+    // The event names in order.
     QStringList names() const {
         QStringList result;
         for (const AnalyticsEvent& event : events) {

@@ -15,10 +15,10 @@ QString pageOf(TimeWasterGame game) {
         return QStringLiteral("qrc:/qt/qml/Velmora/App/minigames/ostrelle/OstrelleScreen.qml");
     case TimeWasterGame::matchCache:
         return QStringLiteral("qrc:/qt/qml/Velmora/App/minigames/match_cache/MatchCacheScreen.qml");
+    case TimeWasterGame::luckyLadder:
+        return QStringLiteral("qrc:/qt/qml/Velmora/App/minigames/ladder/LuckyLadderRaceScreen.qml");
     case TimeWasterGame::questRoll:
         return QStringLiteral("qrc:/qt/qml/Velmora/App/quest/screen/QuestRollScreen.qml");
-    case TimeWasterGame::luckyLadder:
-        break;
     }
     return {};
 }

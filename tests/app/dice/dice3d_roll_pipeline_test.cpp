@@ -204,6 +204,50 @@ TEST(Dice3dRollPipeline, LateOrFailedPlanningRevealsTheTicketAtRestAtOnce) {
     }
 }
 
+TEST(Dice3dRollPipeline, FlatViewRevealsTheTicketAfterAPauseWithoutPlanning) {
+    for (const bool reduced : {false, true}) {
+        TestStage stage;
+        stage.pipeline.setFlatView(true);
+        stage.table.ready = true;
+        int planned = 0, results = 0;
+        QList<bool> busy;
+        stage.pipeline.setPlanner([&](const DiceRollPlanInput&) {
+            ++planned;
+            return stillThrow(2, 30);
+        });
+        stage.pipeline.setCallbacks({{}, [&](bool b) { busy << b; },
+                                     [&](const DiceRollOutcome&) { ++results; }, {}});
+        Dice3dController controller(std::make_unique<FixedDiceEntropy>(QList<int>{3, 5}));
+        controller.attach(&stage);
+        QElapsedTimer clock;
+        clock.start();
+        QFuture<DiceRollOutcome> result = controller.roll(DiceSpec::twoD6(), std::nullopt, reduced);
+        EXPECT_EQ(stage.pipeline.phase(), Dice3dPhase::presim);
+        // A second roll meanwhile gets the same throw.
+        QFuture<DiceRollOutcome> again = controller.roll(DiceSpec::d6());
+        ASSERT_TRUE(pumpUntil([&] { return result.isFinished(); }));
+        EXPECT_GE(clock.elapsed(), reduced ? Dice3dRollPipeline::flatRevealReducedMs
+                                           : Dice3dRollPipeline::flatRevealMs);
+        EXPECT_EQ(result.result().faces(), (QList<int>{3, 5}));
+        EXPECT_EQ(again.result().faces(), (QList<int>{3, 5}));
+        EXPECT_EQ(stage.pipeline.phase(), Dice3dPhase::revealed);
+        EXPECT_EQ(planned, 0);
+        EXPECT_EQ(results, 1);
+        EXPECT_EQ(busy, (QList<bool>{true, false}));
+        EXPECT_FALSE(stage.pipeline.lifted());
+    }
+    // Disposal during the pause fails the throw; the pause then reveals nothing.
+    auto stage = std::make_unique<TestStage>();
+    stage->pipeline.setFlatView(true);
+    Dice3dController controller(std::make_unique<FixedDiceEntropy>(QList<int>{6}));
+    controller.attach(stage.get());
+    QFuture<DiceRollOutcome> result = controller.roll(DiceSpec::d6());
+    stage->pipeline.dispose();
+    EXPECT_EQ(errorOf(result), "3D dice disposed during roll");
+    pumpUntil([] { return false; }, Dice3dRollPipeline::flatRevealMs + 60);
+    EXPECT_EQ(stage->pipeline.phase(), Dice3dPhase::presim);
+}
+
 TEST(Dice3dRollPipeline, DisposalDuringPlanningFailsThePendingResult) {
     auto stage = std::make_unique<TestStage>();
     stage->pipeline.setPlanner([](const DiceRollPlanInput&) {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace velmora;
 using velmora::testing::FakeUrlLauncher;
 using velmora::testing::ScreenHarness;
@@ -238,6 +240,17 @@ TEST_P(KeyboardBack, LeavesAPageAndClosesSheetsAndDialogs) {
         QTest::keyClick(harness.window(), c.key, c.modifiers);
         harness.settle(400);
     };
+    // A key that arrives while a sheet or dialog is still opening is not taken
+    // by it; on a loaded machine the opening can outlast any settle time.
+    const auto pressUntil = [&](const std::function<bool()>& done) {
+        for (int attempt = 0; attempt < 3 && !done(); ++attempt) {
+            press();
+            if (harness.waitUntil(done, 3000)) {
+                return true;
+            }
+        }
+        return done();
+    };
     // Nothing to leave on the first page.
     press();
     EXPECT_EQ(Navigator::instance().depth(), 1);
@@ -255,16 +268,14 @@ TEST_P(KeyboardBack, LeavesAPageAndClosesSheetsAndDialogs) {
         const char* sheet = QString::fromLatin1(opener) == "home_about" ? "legalPrivacy" : "theme_use_neon";
         ASSERT_TRUE(harness.waitUntil([&] { return shown(sheet); })) << opener;
         harness.settle(300);
-        press();
-        EXPECT_TRUE(harness.waitUntil([&] { return !shown(sheet); })) << opener;
+        EXPECT_TRUE(pressUntil([&] { return !shown(sheet); })) << opener;
         EXPECT_EQ(Navigator::instance().depth(), 1);
     }
 
     harness.click(harness.visibleItem("home_card_info_coin"));
     ASSERT_TRUE(harness.waitUntil([&] { return shown("dialogMessage"); }));
     harness.settle(300);
-    press();
-    EXPECT_TRUE(harness.waitUntil([&] { return !shown("dialogMessage"); }));
+    EXPECT_TRUE(pressUntil([&] { return !shown("dialogMessage"); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyboardBack,

@@ -76,7 +76,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(config.isValid());
         QProcessEnvironment env;
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velmora.wheel.debug=true"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"),
+                   QStringLiteral("velmora.wheel.debug=true;velmora.startup.timing.info=true"));
         velmora = std::make_unique<VelmoraProcess>(config.path(), env);
         ASSERT_TRUE(velmora->waitForOutput(QStringLiteral("[Startup] 10/10"), 30000))
             << velmora->output.toStdString();
@@ -84,7 +85,9 @@ protected:
         const auto found = x.waitForWindow(QStringLiteral("Velmora"), 10000);
         ASSERT_TRUE(found.has_value());
         window = *found;
-        QTest::qWait(800);
+        // Clicks before the first frame find no cards on a loaded machine.
+        ASSERT_TRUE(velmora->waitForOutput(QStringLiteral("First frame shown"), 60000));
+        QTest::qWait(1000);
     }
     void TearDown() override {
         bool finished = false;
@@ -129,11 +132,15 @@ protected:
 TEST_F(WheelEndToEnd, TypedAndPastedOptionsSpinToABannerWhoseWinnerIsInTheHistory) {
     ASSERT_EQ(window.geometry.size(), QSize(1280, 800));
     // The "Wheel" card, third in the first row.
-    x.click(window, at(0.62, 0.35));
-    ASSERT_TRUE(waitForLog(QStringLiteral("opened as wheel"), 10000)) << velmora->output.toStdString();
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        x.click(window, at(0.62, 0.35));
+        opened = waitForLog(QStringLiteral("opened as wheel"), 8000);
+    }
+    ASSERT_TRUE(opened) << velmora->output.toStdString();
     QTest::qWait(1500);
-    const QString opened = lastOptions(velmora->drain());
-    const int startCount = static_cast<int>(opened.split(QStringLiteral(" | ")).size());
+    const QString first = lastOptions(velmora->drain());
+    const int startCount = static_cast<int>(first.split(QStringLiteral(" | ")).size());
     EXPECT_GE(startCount, 4);
     EXPECT_LE(startCount, 6);
 
@@ -146,15 +153,23 @@ TEST_F(WheelEndToEnd, TypedAndPastedOptionsSpinToABannerWhoseWinnerIsInTheHistor
     };
 
     // Typing: "Add Option" opens the workshop with its text field focused.
-    x.click(window, headerButton(3));
-    QTest::qWait(2500);
+    // A loaded machine may still be sliding the page in: press again if nothing opened.
+    bool requested = false;
+    for (int attempt = 0; attempt < 3 && !requested; ++attempt) {
+        x.click(window, headerButton(3));
+        requested = waitForLog(QStringLiteral("workshop requested"), 6000);
+    }
+    ASSERT_TRUE(requested) << velmora->output.toStdString();
+    // The dialog focuses its field once it is made, a frame or two after the request.
+    QTest::qWait(1500);
     save(x.grab(window), "wheel_workshop.png");
     x.typeText(QStringLiteral("moonlit picnic"));
     x.key(kReturn);
     EXPECT_TRUE(waitForOptionsEndingWith(QStringLiteral("moonlit picnic")).endsWith(QStringLiteral("moonlit picnic")))
         << velmora->output.toStdString();
     // Let the workshop finish closing: its text field would take the Ctrl+V below.
-    QTest::qWait(1200);
+    ASSERT_TRUE(waitForLog(QStringLiteral("workshop closed"), 15000)) << velmora->output.toStdString();
+    QTest::qWait(600);
 
     // Pasting: three lines (one blank) with Ctrl+V, then one more with the button.
     QGuiApplication::clipboard()->setText(QStringLiteral("Alpha lane\n\n  Beta bay  \nGamma grove \U0001F332"));

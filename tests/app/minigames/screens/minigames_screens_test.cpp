@@ -11,6 +11,7 @@
 #include "app/services/device_id_service.h"
 #include "app/services/history_service.h"
 #include "app/ui/navigation/navigator.h"
+#include "support/recording_analytics_sink.h"
 #include "support/run_task.h"
 #include "app/home/screen_harness.h"
 
@@ -32,13 +33,6 @@ using velmora::testing::ScreenHarness;
 
 namespace velmora {
 namespace {
-
-class RecordingSink : public AnalyticsSink {
-public:
-    void logEvent(const AnalyticsEvent& event) override { events.push_back(event); }
-    void setUserProperty(const QString&, const QString&) override {}
-    std::vector<AnalyticsEvent> events;
-};
 
 class MinigameScreens : public ::testing::Test {
 protected:
@@ -121,7 +115,7 @@ protected:
         EXPECT_TRUE(image.save(QDir(folder).filePath(QStringLiteral("minigames_%1.png").arg(name))));
     }
 
-    RecordingSink sink;
+    testing::RecordingAnalyticsSink sink;
     AnalyticsService analytics{&sink};
     ScreenHarness harness;
 };

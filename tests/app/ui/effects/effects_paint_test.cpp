@@ -472,3 +472,21 @@ TEST(SoftShadow, ShapeIsSolidInsideAndFadesOutWithinItsExtent) {
     }
     EXPECT_LE(worst, 4);
 }
+
+TEST(SoftShadow, ShadowsOfOneShapeShareTheBlurButKeepTheirOwnColour) {
+    const QImage red = velmora::SoftShadow::render(QSizeF(120, 80), 18, 10, QColor(200, 40, 10), 1.0);
+    const QImage blue = velmora::SoftShadow::render(QSizeF(120, 80), 18, 10, QColor(10, 40, 200, 128), 1.0);
+    ASSERT_EQ(red.size(), blue.size());
+    // Well inside the shape, in the band along its top edge.
+    const QColor inside = blue.pixelColor(blue.width() / 2, 40);
+    EXPECT_NEAR(inside.blue(), 200, 2);
+    EXPECT_NEAR(inside.alpha(), 128, 1);
+    int worst = 0;
+    for (int y = 0; y < red.height(); y += 2) {
+        for (int x = 0; x < red.width(); x += 2) {
+            const int halfRed = qAlpha(red.pixel(x, y)) * 128 / 255;
+            worst = std::max(worst, std::abs(halfRed - qAlpha(blue.pixel(x, y))));
+        }
+    }
+    EXPECT_LE(worst, 2) << "the same fade, at the colour's own strength";
+}
