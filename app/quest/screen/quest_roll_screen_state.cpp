@@ -323,6 +323,12 @@ void QuestRollScreenState::playConfetti() {
     Q_EMIT changed();
 }
 
-void QuestRollScreenState::runChanged() { Q_EMIT changed(); }
+void QuestRollScreenState::runChanged() {
+    Q_EMIT changed();
+    if (_run->phase() != _shownPhase) {
+        _shownPhase = _run->phase();
+        Q_EMIT phaseChanged();
+    }
+}
 
 } // namespace velmora

@@ -25,7 +25,7 @@ class Dice3dStage;
 class QuestRollScreenState : public QObject, public QuestRunHost {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString phase READ phase NOTIFY changed)
+    Q_PROPERTY(QString phase READ phase NOTIFY phaseChanged)
     Q_PROPERTY(QString viewKey READ viewKey NOTIFY changed)
     Q_PROPERTY(QVariantList heroes READ heroes NOTIFY changed)
     Q_PROPERTY(QVariantList approaches READ approaches NOTIFY changed)
@@ -111,6 +111,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Only when the phase itself changes: the shown view follows it.
+    void phaseChanged();
 
 private:
     std::unique_ptr<QuestDiceSource> _dice;
@@ -120,6 +122,7 @@ private:
     QTimer _toastTimer;
     QPointer<Dice3dStage> _diceStage;
     int _confettiTrigger = 0;
+    QuestPhase _shownPhase = QuestPhase::setup;
 };
 
 } // namespace velmora

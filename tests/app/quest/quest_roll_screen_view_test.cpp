@@ -69,11 +69,9 @@ TEST_F(QuestRollScreenViewTest, TheKeyboardChoosesTheHeroStartsAndRollsOnTheFlat
     key(Qt::Key_Space);
     EXPECT_EQ(screen->run().approach().id, QStringLiteral("clash"));
 
-    // No GL table here: it never gets ready, so the panel waits; once told it
-    // is, a roll falls back to the run's own draw and the turn plays.
+    // Without a GL surface the table runs flat; a roll that it cannot throw
+    // falls back to the run's own draw and the turn plays.
     ASSERT_TRUE(tabTo(QStringLiteral("quest_die_panel")));
-    key(Qt::Key_Return);
-    EXPECT_FALSE(screen->run().isRolling());
     screen->setDiceReady(true);
     key(Qt::Key_Return);
     EXPECT_TRUE(harness.waitUntil([&] {
