@@ -3,6 +3,7 @@
 // race to its finish) and checks the history entry the program stored. Where to click comes from the same views
 // laid out in this process at the program's window size.
 #include "app/home/screen_harness.h"
+#include "e2e/e2e_layout.h"
 #include "e2e/velmora_x_session.h"
 
 #include <QDir>
@@ -30,24 +31,10 @@ using velmora::testing::VelmoraProcess;
 using velmora::testing::XSession;
 using velmora::testing::XWindow;
 
-// The centre of a named item once it shows, in window coordinates.
-QPoint centreOf(velmora::testing::ScreenHarness& harness, const QString& name) {
-    QQuickItem* item = nullptr;
-    harness.waitUntil([&] { return (item = harness.visibleItem(name)) != nullptr; });
-    return item ? velmora::testing::ScreenHarness::windowRect(item).center().toPoint() : QPoint(-1, -1);
-}
+using velmora::testing::storedHistory;
 
-nlohmann::json storedHistory(const QString& configHome) {
-    QFile file(QDir(configHome).filePath(QStringLiteral("Velmora/Velmora/preferences.json")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return nlohmann::json::array();
-    }
-    const auto prefs = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
-    if (!prefs.is_object() || !prefs.contains("history_entries")) {
-        return nlohmann::json::array();
-    }
-    const auto& value = prefs["history_entries"];
-    return value.is_string() ? nlohmann::json::parse(value.get<std::string>(), nullptr, false) : value;
+QPoint centreOf(velmora::testing::ScreenHarness& harness, const QString& name) {
+    return velmora::testing::centreOfShown(harness, name);
 }
 
 } // namespace

@@ -20,6 +20,19 @@ constexpr int kElementArrayBuffer = 34963;
 constexpr int kFloat = 5126;
 constexpr int kUnsignedShort = 5123;
 
+const char* vectorType(std::size_t components) {
+    switch (components) {
+    case 1:
+        return "SCALAR";
+    case 3:
+        return "VEC3";
+    case 4:
+        return "VEC4";
+    default:
+        return "MAT4";
+    }
+}
+
 void appendU32(QByteArray& out, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
         out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -46,8 +59,11 @@ public:
         return static_cast<int>(_views.size()) - 1;
     }
 
-    int floats(const std::vector<float>& values, int components, const char* type, bool bounds) {
-        const int v = view(values.data(), qsizetype(values.size() * sizeof(float)), kArrayBuffer);
+    // Vertex data goes to an array-buffer view; animation and skin data to
+    // views without a target.
+    int floats(const std::vector<float>& values, int components, const char* type, bool bounds,
+               std::optional<int> target = kArrayBuffer) {
+        const int v = view(values.data(), qsizetype(values.size() * sizeof(float)), target);
         Json accessor{{"bufferView", v},
                       {"componentType", kFloat},
                       {"count", values.size() / static_cast<std::size_t>(components)},
@@ -74,6 +90,15 @@ public:
                                   {"componentType", kUnsignedShort},
                                   {"count", values.size()},
                                   {"type", "SCALAR"}});
+        return static_cast<int>(_accessors.size()) - 1;
+    }
+
+    int joints(const std::vector<std::uint16_t>& values) {
+        const int v = view(values.data(), qsizetype(values.size() * sizeof(std::uint16_t)), kArrayBuffer);
+        _accessors.push_back(Json{{"bufferView", v},
+                                  {"componentType", kUnsignedShort},
+                                  {"count", values.size() / 4},
+                                  {"type", "VEC4"}});
         return static_cast<int>(_accessors.size()) - 1;
     }
 
@@ -104,12 +129,27 @@ int GlbWriter::addNode(GlbNode node) {
     return static_cast<int>(_nodes.size()) - 1;
 }
 
+int GlbWriter::addSkin(GlbSkin skin) {
+    _skins.push_back(std::move(skin));
+    return static_cast<int>(_skins.size()) - 1;
+}
+
+int GlbWriter::addSkinnedNode(GlbNode node, int skin, std::vector<GlbSkinWeights> weights) {
+    const int index = addNode(std::move(node));
+    _skinned[index] = {skin, std::move(weights)};
+    return index;
+}
+
+void GlbWriter::addAnimation(GlbAnimation animation) { _animations.push_back(std::move(animation)); }
+
 QByteArray GlbWriter::write() const {
     BinaryBuilder binary;
     Json meshes = Json::array();
     Json nodes = Json::array();
     bool anyUnlit = false;
-    for (const GlbNode& node : _nodes) {
+    for (std::size_t n = 0; n < _nodes.size(); ++n) {
+        const GlbNode& node = _nodes[n];
+        const auto skinned = _skinned.find(static_cast<int>(n));
         Json out{{"name", node.name}};
         if (!node.children.empty()) {
             out["children"] = node.children;
@@ -122,7 +162,8 @@ QByteArray GlbWriter::write() const {
         }
         if (!node.primitives.empty()) {
             Json primitives = Json::array();
-            for (const GlbPrimitive& primitive : node.primitives) {
+            for (std::size_t p = 0; p < node.primitives.size(); ++p) {
+                const GlbPrimitive& primitive = node.primitives[p];
                 const MeshData& m = primitive.mesh;
                 Json attributes{{"POSITION", binary.floats(m.positions, 3, "VEC3", true)},
                                 {"NORMAL", binary.floats(m.normals, 3, "VEC3", false)}};
@@ -130,12 +171,20 @@ QByteArray GlbWriter::write() const {
                 if (_materials.at(static_cast<std::size_t>(primitive.material)).baseColorImage) {
                     attributes["TEXCOORD_0"] = binary.floats(m.uvs, 2, "VEC2", false);
                 }
+                if (skinned != _skinned.end() && p < skinned->second.second.size()) {
+                    const GlbSkinWeights& w = skinned->second.second[p];
+                    attributes["JOINTS_0"] = binary.joints(w.joints);
+                    attributes["WEIGHTS_0"] = binary.floats(w.weights, 4, "VEC4", false);
+                }
                 primitives.push_back(Json{{"attributes", std::move(attributes)},
                                           {"indices", binary.indices(m.indices)},
                                           {"material", primitive.material}});
             }
             meshes.push_back(Json{{"name", node.name}, {"primitives", std::move(primitives)}});
             out["mesh"] = meshes.size() - 1;
+        }
+        if (skinned != _skinned.end()) {
+            out["skin"] = skinned->second.first;
         }
         nodes.push_back(std::move(out));
     }
@@ -170,6 +219,34 @@ QByteArray GlbWriter::write() const {
         materials.push_back(std::move(out));
     }
 
+    Json skins = Json::array();
+    for (const GlbSkin& skin : _skins) {
+        skins.push_back(Json{{"name", skin.name},
+                             {"inverseBindMatrices",
+                              binary.floats(skin.inverseBindMatrices, 16, "MAT4", false, std::nullopt)},
+                             {"skeleton", skin.skeleton},
+                             {"joints", skin.joints}});
+    }
+
+    Json animations = Json::array();
+    for (const GlbAnimation& animation : _animations) {
+        Json samplers = Json::array();
+        Json channels = Json::array();
+        for (const GlbChannel& channel : animation.channels) {
+            const std::size_t perKey =
+                channel.values.size() / std::max<std::size_t>(channel.times.size(), 1);
+            const std::size_t components = channel.interpolation == "CUBICSPLINE" ? perKey / 3 : perKey;
+            const int input = binary.floats(channel.times, 1, "SCALAR", true, std::nullopt);
+            const int output = binary.floats(channel.values, static_cast<int>(components),
+                                             vectorType(components), false, std::nullopt);
+            samplers.push_back(Json{{"input", input}, {"interpolation", channel.interpolation}, {"output", output}});
+            channels.push_back(Json{{"sampler", samplers.size() - 1},
+                                    {"target", Json{{"node", channel.node}, {"path", channel.path}}}});
+        }
+        animations.push_back(Json{{"name", animation.name}, {"channels", std::move(channels)},
+                                  {"samplers", std::move(samplers)}});
+    }
+
     QByteArray& bin = binary.bin();
     pad(bin, '\0');
     Json root{{"asset", {{"version", "2.0"}, {"generator", "Velmora assetgen"}}}};
@@ -181,6 +258,12 @@ QByteArray GlbWriter::write() const {
     root["nodes"] = std::move(nodes);
     root["meshes"] = std::move(meshes);
     root["materials"] = std::move(materials);
+    if (!skins.empty()) {
+        root["skins"] = std::move(skins);
+    }
+    if (!animations.empty()) {
+        root["animations"] = std::move(animations);
+    }
     if (!images.empty()) {
         root["images"] = std::move(images);
         root["textures"] = std::move(textures);

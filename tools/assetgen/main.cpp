@@ -1,12 +1,13 @@
 // Writes the application assets into a folder: every sound effect, the
-// logo, the coin faces, the coin room model, the die models and the dice room
-// backdrops. The output depends only on this code, so builds are reproducible.
+// logo, the coin faces, the coin room model, the die models, the dice room
+// backdrops and the quest actors (models and flat pictures). The output depends only on this code, so builds are reproducible.
 #include "coin_faces.h"
 #include "coin_room.h"
 #include "dice_backdrops.h"
 #include "dice_models.h"
 #include "logo.h"
 #include "mp3_writer.h"
+#include "quest_actors.h"
 #include "sounds.h"
 
 #include <QBuffer>
@@ -83,6 +84,13 @@ int main(int argc, char** argv) {
                          assetgen::buildCoinRoomGlb(heads, tails, stars));
     for (const auto& model : assetgen::dieModels()) {
         ok &= writeIfChanged(out.filePath(QString::fromStdString(model.path)), model.bytes);
+    }
+    for (const auto& model : assetgen::questActorModels()) {
+        ok &= writeIfChanged(out.filePath(QString::fromStdString(model.path)), model.bytes);
+    }
+    for (const auto& actor : assetgen::questActorImages()) {
+        const QByteArray png = encodePng(actor.image);
+        ok &= !png.isEmpty() && writeIfChanged(out.filePath(QString::fromStdString(actor.path)), png);
     }
     for (const auto& backdrop : assetgen::diceBackdrops()) {
         QByteArray webp;

@@ -18,7 +18,7 @@ QString pageOf(TimeWasterGame game) {
     case TimeWasterGame::luckyLadder:
         return QStringLiteral("qrc:/qt/qml/Velmora/App/minigames/ladder/LuckyLadderRaceScreen.qml");
     case TimeWasterGame::questRoll:
-        break;
+        return QStringLiteral("qrc:/qt/qml/Velmora/App/quest/screen/QuestRollScreen.qml");
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "app/platform/errors.h"
 #include "app/services/device_id_service.h"
 #include "support/fake_preferences.h"
+#include "support/recording_analytics_sink.h"
 #include "support/qstring_printer.h"
 #include "support/run_task.h"
 
@@ -18,22 +19,9 @@ namespace velmora {
 namespace {
 
 using testing::FakePreferences;
+using RecordingSink = testing::RecordingAnalyticsSink;
 using testing::runTask;
 
-class RecordingSink : public AnalyticsSink {
-public:
-    void logEvent(const AnalyticsEvent& event) override { events.push_back(event); }
-    void setUserProperty(const QString&, const QString&) override {}
-
-    QStringList names() const {
-        QStringList result;
-        for (const AnalyticsEvent& event : events) {
-            result << event.name;
-        }
-        return result;
-    }
-    std::vector<AnalyticsEvent> events;
-};
 
 // Dice table, timers, clock and sounds of a screen, under the test's control.
 class FakeHost : public QuestRunHost {
