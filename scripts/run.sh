@@ -4,7 +4,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 scripts/install-deps.sh
-cmake --preset default
-cmake --build --preset default --target Velmora
-scripts/install-desktop-entry.sh build/default
-exec build/default/bin/Velmora
+# Its own build: the test builds let run settings point the account at local test servers.
+cmake --preset app
+cmake --build --preset app
+scripts/install-desktop-entry.sh build/app
+exec build/app/bin/Velmora
