@@ -237,6 +237,10 @@ TEST_P(KeyboardBack, LeavesAPageAndClosesSheetsAndDialogs) {
     harness.loadApp(1280, 800);
     harness.window()->requestActivate();
     const auto press = [&] {
+        // Popups take Escape only in the active window; other tests' windows
+        // share the display and can take the activation meanwhile.
+        harness.window()->requestActivate();
+        QTest::qWaitForWindowActive(harness.window(), 2000);
         QTest::keyClick(harness.window(), c.key, c.modifiers);
         harness.settle(400);
     };
