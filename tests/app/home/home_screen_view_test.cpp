@@ -240,7 +240,7 @@ TEST_P(KeyboardBack, LeavesAPageAndClosesSheetsAndDialogs) {
         // Popups take Escape only in the active window; other tests' windows
         // share the display and can take the activation meanwhile.
         harness.window()->requestActivate();
-        QTest::qWaitForWindowActive(harness.window(), 2000);
+        static_cast<void>(QTest::qWaitForWindowActive(harness.window(), 2000));
         QTest::keyClick(harness.window(), c.key, c.modifiers);
         harness.settle(400);
     };
