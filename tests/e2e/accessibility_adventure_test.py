@@ -9,16 +9,9 @@ import sys
 import time
 import unittest
 
-from atspi_driver import Alerts, Velmora, has_state, pyatspi, showing, wait_for, walk
+from atspi_driver import Alerts, Velmora, has_state, pyatspi, showing, wait_for, walk, x_key, x_type
 
 VELMORA = sys.argv[1] if len(sys.argv) > 1 else ""
-
-
-def type_text(text):
-    """Types lower-case ASCII into the focused control, as keys."""
-    for ch in text:
-        pyatspi.Registry.generateKeyboardEvent(ord(ch), None, pyatspi.KEY_SYM)
-        time.sleep(0.03)
 
 
 def focus(node):
@@ -81,7 +74,7 @@ class AdventureAccessibilityTest(unittest.TestCase):
         alerts = Alerts()
         try:
             self.assertTrue(focus(self.v.wait_shown("City or destination", "text")))
-            type_text("lisbon")
+            x_type(self.v, "lisbon")
             expected = "Live place suggestions are offline. “lisbon” is still ready as a manual destination."
             self.assertTrue(alerts.seen(expected), alerts.texts)
         finally:
@@ -97,7 +90,7 @@ class AdventureAccessibilityTest(unittest.TestCase):
             self.v.wait_shown(stars, "push button")
         note = self.v.wait_shown("What should future-you remember?")
         self.assertTrue(focus(note))
-        type_text("pasteis at dawn")
+        x_type(self.v, "pasteis at dawn")
         self.v.press("2 stars")
         self.v.press("SAVE")
         delete = self.v.wait_shown("Delete memory", "push button")
@@ -106,14 +99,14 @@ class AdventureAccessibilityTest(unittest.TestCase):
         self.v.wait_shown("Share memory", "push button")
         self.v.press("Delete memory")
         self.v.wait_shown("First adventure here? Leave future-you a clue.")
-        pyatspi.Registry.generateKeyboardEvent(9, None, pyatspi.KEY_PRESSRELEASE)
+        x_key(self.v, "Escape")
         self.assertTrue(self.v.wait_gone("VELMORA GUESTBOOK", "dialog"))
 
     def test_6_saved_places_sheet_opens_empty(self):
         self.v.press("Saved adventures")
         self.v.wait_shown("SAVED ADVENTURES", "dialog")
         self.v.wait_shown("Tap a heart while scouting to build your adventure stash.")
-        pyatspi.Registry.generateKeyboardEvent(9, None, pyatspi.KEY_PRESSRELEASE)
+        x_key(self.v, "Escape")
         self.assertTrue(self.v.wait_gone("SAVED ADVENTURES", "dialog"))
 
     def test_7_the_found_wheel_announces_its_winner_and_go_reports_a_missing_browser(self):

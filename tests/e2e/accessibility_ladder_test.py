@@ -10,7 +10,7 @@ import sys
 import time
 import unittest
 
-from atspi_driver import Alerts, Keyboard, Velmora, pyatspi, showing, wait_for, walk
+from atspi_driver import Alerts, Keyboard, Velmora, pyatspi, showing, wait_for, walk, x_key
 
 VELMORA = sys.argv[1] if len(sys.argv) > 1 else ""
 ROLL = "Roll the Lucky Ladder die — tap or flick"
@@ -73,7 +73,7 @@ class LadderAccessibilityTest(unittest.TestCase):
                      "Mystery: Triggers one surprise effect."):
             self.assertIn(rule, names)
         # Escape closes the sheet from the keyboard (X keycode 9).
-        pyatspi.Registry.generateKeyboardEvent(9, None, pyatspi.KEY_PRESSRELEASE)
+        x_key(self.v, "Escape")
         self.assertTrue(self.v.wait_gone("Climb the Chaos", "dialog"))
         self.v.wait_shown(ROLL, "push button")
 

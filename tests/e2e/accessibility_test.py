@@ -4,7 +4,7 @@ and the coin, through the accessibility tree of the real Velmora.
 
 Usage: accessibility_test.py <path to Velmora>
 """
-from atspi_driver import Alerts, VelmoraTestCase, has_state, main, pyatspi, showing, wait_for, walk
+from atspi_driver import Alerts, VelmoraTestCase, has_state, main, pyatspi, showing, wait_for, walk, x_key
 
 
 class AccessibilityTest(VelmoraTestCase):
@@ -82,7 +82,7 @@ class AccessibilityTest(VelmoraTestCase):
             self.v.wait_shown(name, "push button")
         self.assertIsNotNone(self.v.shown("VELMORA", "heading"))
         # Escape closes the sheet from the keyboard (X keycode 9).
-        pyatspi.Registry.generateKeyboardEvent(9, None, pyatspi.KEY_PRESSRELEASE)
+        x_key(self.v, "Escape")
         self.assertTrue(self.v.wait_gone("VELMORA", "dialog"))
 
     def test_6_wheel_is_a_named_page_whose_wheel_spins_by_its_press_action(self):

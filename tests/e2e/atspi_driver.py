@@ -223,6 +223,16 @@ class Keyboard:
             raise AssertionError(f"the focus is on {self.focused_name()!r}, not {name!r}")
 
 
+def x_key(velmora, name):
+    """A real key press into Velmora's window on this test's display. Never through
+    the registry daemon: it types on whichever display started it first."""
+    Keyboard(velmora).key(name)
+
+
+def x_type(velmora, text):
+    Keyboard(velmora).type(text)
+
+
 class VelmoraTestCase(unittest.TestCase):
     """One Velmora for the whole class (path in argv[1]), shown at home; `self.v` drives it."""
 

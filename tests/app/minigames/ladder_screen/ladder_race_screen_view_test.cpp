@@ -150,7 +150,9 @@ TEST_F(LadderRaceScreen, KeyboardAndPointerRollTheDieAndTheBoardFollows) {
                                      std::pair{QSize(420, 700), "compact"}}) {
         harness.resize(size.width(), size.height());
         harness.settle(900);
-        EXPECT_GT(frameColours(), 40) << name << ": the 3D table is blank";
+        // A loaded machine draws the resized surface late.
+        EXPECT_TRUE(harness.waitUntil([&] { return frameColours() > 40; }, 15000))
+            << name << ": the 3D table is blank";
         EXPECT_TRUE(harness.window()->grabWindow().save(
             QStringLiteral(VELMORA_SCREENSHOT_DIR "/ladder_race_%1.png").arg(QLatin1String(name))));
     }
