@@ -109,6 +109,7 @@ Page {
         id: body
         anchors.fill: parent
         anchors.margins: 12
+        anchors.bottomMargin: rollState.bodyBottomMargin(page.side)
         columns: page.side ? 2 : 1
         columnSpacing: 12
         rowSpacing: 12
@@ -332,6 +333,8 @@ Page {
         detail: rollState.shareDetail
         colors: [rollState.accent, AppTheme.secondary]
         captureItem: arena
+        captureCrop: rollState.shareCaptureCrop
+        captureScale: rollState.shareCaptureScale
         eyebrow: rollState.shareEyebrow
         activeFocusOnTab: visible
         onSnackBarRequested: (text, durationMs) => Navigator.showSnackBar(text, durationMs)

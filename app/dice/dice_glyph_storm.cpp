@@ -1,5 +1,6 @@
 #include "app/dice/dice_glyph_storm.h"
 
+#include "app/dice/dice_glyph_cache.h"
 #include "app/dice/dice_overlay_geometry.h"
 
 #include <QPainter>
@@ -33,14 +34,10 @@ void drawGlyph(QPainter& painter, const DiceOverlayGlyph& glyph) {
     if (glyph.banknote) {
         paintDiceBanknote(painter, colour, glyph.size);
     } else {
-        QFont font = painter.font();
-        // Even sizes only, so few distinct layouts are ever made.
-        font.setPixelSize(std::max(2, 2 * int(std::lround(glyph.size / 2.0))));
-        font.setWeight(QFont::Black);
-        painter.setFont(font);
-        painter.setPen(colour);
-        const QRectF box(-glyph.size, -glyph.size, 2 * glyph.size, 2 * glyph.size);
-        painter.drawText(box, Qt::AlignCenter, glyph.text);
+        // Laid out once and then only drawn, never laid out per frame.
+        const QImage& image = DiceGlyphCache::shared().glyph(DiceGlyphCache::keyFor(glyph.text, glyph.size, glyph.argb));
+        const QSizeF logical = image.deviceIndependentSize();
+        painter.drawImage(QPointF(-logical.width() / 2.0, -logical.height() / 2.0), image);
     }
     painter.restore();
 }

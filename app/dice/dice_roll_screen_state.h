@@ -64,6 +64,8 @@ class DiceRollScreenState : public QObject {
     Q_PROPERTY(QString powerText READ powerText NOTIFY holdChanged)
     Q_PROPERTY(QVariantMap tossGuide READ tossGuide NOTIFY holdChanged)
     Q_PROPERTY(bool shareVisible READ shareVisible NOTIFY changed)
+    Q_PROPERTY(QRectF shareCaptureCrop READ shareCaptureCrop CONSTANT)
+    Q_PROPERTY(qreal shareCaptureScale READ shareCaptureScale CONSTANT)
     Q_PROPERTY(QString shareResult READ shareResult NOTIFY changed)
     Q_PROPERTY(QString shareDetail READ shareDetail NOTIFY changed)
     Q_PROPERTY(QString shareEyebrow READ shareEyebrow NOTIFY changed)
@@ -131,6 +133,8 @@ public:
     QString powerText() const { return DiceTossTracker::badgeText(_toss.energy()); }
     QVariantMap tossGuide() const;
     bool shareVisible() const { return _session.shareVisible(); }
+    static QRectF shareCaptureCrop() { return DiceRollLayout::shareCaptureCrop(); }
+    static qreal shareCaptureScale() { return DiceRollLayout::kShareCaptureScale; }
     QString shareResult() const { return _session.shareResult(); }
     QString shareDetail() const { return _session.shareDetail(); }
     QString shareEyebrow() const;
@@ -150,6 +154,7 @@ public:
     // Where the command deck goes for the page's body size.
     Q_INVOKABLE static bool sideDeck(double width, double height) { return DiceRollLayout::sideDeck(width, height); }
     Q_INVOKABLE static double deckWidth(double width) { return DiceRollLayout::deckWidth(width); }
+    Q_INVOKABLE static double bodyBottomMargin(bool side) { return DiceRollLayout::bottomMargin(side); }
     Q_INVOKABLE static bool compactDeck(double width, double height) {
         return DiceRollLayout::compact(width, height);
     }

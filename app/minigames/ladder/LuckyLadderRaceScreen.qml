@@ -285,14 +285,11 @@ Page {
                     }
                 }
 
-                IconAction {
+                DiceViewResetButton {
                     objectName: "ladder_reset_view"
                     x: 12
                     y: parent.height - height - 10
-                    text: "Reset dice view"
-                    iconName: "center_focus_strong"
-                    iconSize: 20
-                    onClicked: raceState.resetView()
+                    resetAction: () => raceState.resetView()
                 }
 
                 Rectangle {

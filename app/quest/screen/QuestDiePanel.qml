@@ -78,15 +78,13 @@ AbstractButton {
                 color: "white"; font.pixelSize: 13; font.weight: Font.Bold
             }
         }
-        IconAction {
+        DiceViewResetButton {
             objectName: "quest_reset_dice_view"
             anchors.left: parent.left
             anchors.bottom: parent.bottom
-            text: "Reset dice view"
-            iconName: "center_focus_strong"
-            iconSize: 20
+            anchors.margins: 6
             focusPolicy: Qt.NoFocus
-            onClicked: panel.questState.resetDiceView()
+            resetAction: () => panel.questState.resetDiceView()
         }
     }
 }

@@ -16,6 +16,8 @@ RoundButton {
     property alias featureImage: shareState.featureImage
     property alias stats: shareState.stats
     property alias captureItem: shareState.captureItem
+    property alias captureCrop: shareState.captureCrop
+    property alias captureScale: shareState.captureScale
     property alias eyebrow: shareState.eyebrow
     readonly property alias shareState: shareState
 

@@ -6,6 +6,7 @@
 
 #include <QCoroSignal>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QScreen>
@@ -19,16 +20,21 @@ namespace {
 const QString kShareGlyph = QString(QChar(0xE80D));    // three joined dots
 const QString kShareOutGlyph = QString(QChar(0xE6B8)); // out of a box
 
-QCoro::Task<QImage> grab(QPointer<QQuickItem> item) {
+QCoro::Task<QImage> grab(QPointer<QQuickItem> item, QRectF crop, qreal scale) {
     if (!item || item->window() == nullptr) {
         throw std::runtime_error("The scene is not shown");
     }
-    const QSharedPointer<QQuickItemGrabResult> result = item->grabToImage();
+    const QSize size = (item->size() * (scale > 0 ? scale : 1.0)).toSize();
+    const QSharedPointer<QQuickItemGrabResult> result = item->grabToImage(size);
     if (!result) {
         throw std::runtime_error("The scene could not be captured");
     }
     co_await qCoro(result.data(), &QQuickItemGrabResult::ready);
-    co_return result->image();
+    const QImage image = ShareButtonState::cropped(result->image(), crop);
+    if (image.isNull()) {
+        throw std::runtime_error("The scene could not be captured");
+    }
+    co_return image;
 }
 
 } // namespace
@@ -104,10 +110,31 @@ ShareRequest ShareButtonState::request() const {
     if (_fab) {
         request.featureImage = _featureImage;
         if (_captureItem) {
-            request.captureWidget = [item = _captureItem] { return grab(item); };
+            request.captureWidget = [item = _captureItem, crop = _captureCrop, scale = _captureScale] {
+                return grab(item, crop, scale);
+            };
         }
     }
     return request;
+}
+
+QImage ShareButtonState::cropped(const QImage& image, const QRectF& crop) {
+    if (image.isNull() || crop.isNull()) {
+        return image;
+    }
+    const QRectF source(crop.x() * image.width(), crop.y() * image.height(), crop.width() * image.width(),
+                        crop.height() * image.height());
+    const QSize size(static_cast<int>(source.width()), static_cast<int>(source.height()));
+    if (size.isEmpty()) {
+        return {};
+    }
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), image, source);
+    painter.end();
+    return out;
 }
 
 bool ShareButtonState::isShown() const {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QQuickItem>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -36,6 +37,10 @@ class ShareButtonState : public QObject {
     Q_PROPERTY(QImage featureImage MEMBER _featureImage NOTIFY contentChanged)
     // The scene to put on the card when there is no feature image.
     Q_PROPERTY(QQuickItem* captureItem MEMBER _captureItem NOTIFY contentChanged)
+    // The part of the capture the card keeps, as fractions of its size (null keeps all),
+    // and the pixel ratio the item is rendered at.
+    Q_PROPERTY(QRectF captureCrop MEMBER _captureCrop NOTIFY contentChanged)
+    Q_PROPERTY(qreal captureScale MEMBER _captureScale NOTIFY contentChanged)
     // The button itself: anchors the sheet and tells whether it is still shown.
     Q_PROPERTY(QQuickItem* anchorItem MEMBER _anchorItem NOTIFY contentChanged)
 
@@ -67,6 +72,10 @@ public:
     QString iconGlyph() const;
     QString shareText() const;
 
+    // The part `crop` (fractions of the image's size; null keeps all) of an image,
+    // drawn smoothly into an image of that part's size in whole pixels.
+    static QImage cropped(const QImage& image, const QRectF& crop);
+
     // The request this button hands to ShareCardService.
     ShareRequest request() const;
 
@@ -96,6 +105,8 @@ private:
     bool _resultVisible = true;
     QImage _featureImage;
     QPointer<QQuickItem> _captureItem;
+    QRectF _captureCrop;
+    qreal _captureScale = 1.0;
     QPointer<QQuickItem> _anchorItem;
     bool _sharing = false;
 };

@@ -161,5 +161,25 @@ TEST_F(ShareButtonsTest, FabAsksForTheSceneOnlyWhenItHasOne) {
     EXPECT_FALSE(bool(state->request().captureWidget));
 }
 
+// The card keeps a part of the capture given as fractions of its size.
+TEST(ShareButtonCrop, KeepsThePartGivenAsFractionsInWholePixels) {
+    QImage image(101, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::blue);
+    // A red block exactly where the dice's crop lands: x 20..80, y 6..26 of 100 x 40.
+    for (int y = 6; y < 26; ++y) {
+        for (int x = 20; x < 81; ++x) {
+            image.setPixelColor(x, y, Qt::red);
+        }
+    }
+    const QImage middle = ShareButtonState::cropped(image, QRectF(0.2, 0.15, 0.6, 0.5));
+    EXPECT_EQ(middle.size(), QSize(60, 20)); // 60.6 x 20 truncated
+    EXPECT_EQ(middle.pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_EQ(middle.pixelColor(57, 17), QColor(Qt::red));
+
+    EXPECT_EQ(ShareButtonState::cropped(image, QRectF()).size(), image.size()); // null keeps all
+    EXPECT_TRUE(ShareButtonState::cropped(image, QRectF(0.5, 0.5, 0.001, 0.5)).isNull()); // under a pixel
+    EXPECT_TRUE(ShareButtonState::cropped(QImage(), QRectF(0.2, 0.15, 0.6, 0.5)).isNull());
+}
+
 } // namespace
 } // namespace velmora
