@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
+
+#include <coroutine>
+#include <vector>
 #include <QtQml/qqmlregistration.h>
 
 namespace velmora {
@@ -20,6 +23,7 @@ class PageRoute : public QObject {
 
 public:
     explicit PageRoute(QObject* page, QObject* parent = nullptr);
+    ~PageRoute() override;
 
     QObject* page() const { return _page; }
     bool isFinished() const { return _finished; }
@@ -30,7 +34,10 @@ public:
     // Finishes now (used when the page never made it onto the stack).
     Q_INVOKABLE void finish(const QVariant& result = {});
 
-    // Resolves when the route has finished; at once when it already has.
+    // Resolves when the route has finished; at once when it already has. The
+    // waiters resume inside finish() itself, so a route deleted right after it
+    // finished (as the navigator does) still hands them its value; one deleted
+    // unfinished resumes them with an empty value.
     QCoro::Task<QVariant> result();
 
 Q_SIGNALS:
@@ -38,7 +45,11 @@ Q_SIGNALS:
     void completed(const QVariant& result);
 
 private:
+    class Waiter;
+    void resumeWaiters();
+
     QPointer<QObject> _page;
+    std::vector<Waiter*> _waiters;
     QVariant _pending;
     bool _hasPending = false;
     QVariant _result;

@@ -27,6 +27,9 @@ protected:
         AccountScreenController::setInstance(&controller);
     }
     void TearDown() override {
+        // A sign-in still waiting would keep its coroutines (and the page's) alive for good.
+        controller.cancelOpenSignIns();
+        EXPECT_TRUE(harness.waitUntil([&] { return controller.allSignInsReturned(); }, 3000));
         AccountScreenController::setInstance(nullptr);
         CosmeticService::setInstance(nullptr);
     }

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace velmora::testing {
@@ -37,6 +39,7 @@ public:
         std::shared_ptr<AccountCompletion> gate = std::make_shared<AccountCompletion>();
         AppPlatformAccountActionResult result = AppPlatformAccountActionResult::failed;
         bool restart = false;
+        bool returned = false;
     };
     QList<std::shared_ptr<Pending>> signIns;
     bool reconnectResult = false;
@@ -56,6 +59,7 @@ public:
         pending->restart = restart;
         signIns << pending;
         co_await pending->gate->wait();
+        pending->returned = true;
         if (pending->result == AppPlatformAccountActionResult::signedIn) {
             stored = live = true;
         }
@@ -65,6 +69,20 @@ public:
     void finishSignIn(int index, AppPlatformAccountActionResult result) {
         signIns.at(index)->result = result;
         signIns.at(index)->gate->complete();
+    }
+    // Cancels every press the test left open. Their coroutines resume on the
+    // event loop; until then they hold on to this controller.
+    void cancelOpenSignIns() {
+        for (const auto& pending : signIns) {
+            if (!pending->gate->isDone()) {
+                pending->result = AppPlatformAccountActionResult::cancelled;
+                pending->gate->complete();
+            }
+        }
+    }
+    bool allSignInsReturned() const {
+        return std::all_of(signIns.begin(), signIns.end(),
+                           [](const std::shared_ptr<Pending>& pending) { return pending->returned; });
     }
     QCoro::Task<bool> reconnect() override {
         if (reconnectGate) {
