@@ -52,7 +52,8 @@ class AdventureAccessibilityTest(unittest.TestCase):
             self.v.press("FIND ADVENTURE")
             self.assertTrue(alerts.seen("Please enter a City"), alerts.texts)
             # The snack bar announces again once the first one has gone.
-            time.sleep(4.5)
+            self.assertTrue(self.v.wait_gone("Please enter a City"))
+            time.sleep(0.5)
             self.v.press("Open guestbook")
             self.assertTrue(alerts.seen("Choose a destination first"), alerts.texts)
         finally:
