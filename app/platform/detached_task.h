@@ -10,7 +10,21 @@ namespace velmora {
 
 namespace detail {
 
+inline int& runningDetachedTaskCount() {
+    static int count = 0;
+    return count;
+}
+
+// Counts the task as running until its frame ends, however it ends.
+struct DetachedTaskMark {
+    DetachedTaskMark() { ++runningDetachedTaskCount(); }
+    ~DetachedTaskMark() { --runningDetachedTaskCount(); }
+    DetachedTaskMark(const DetachedTaskMark&) = delete;
+    DetachedTaskMark& operator=(const DetachedTaskMark&) = delete;
+};
+
 inline QCoro::Task<void> runDetached(QCoro::Task<void> task, const char* tag) {
+    const DetachedTaskMark mark;
     try {
         co_await std::move(task);
     } catch (const std::exception& error) {
@@ -29,6 +43,12 @@ inline QCoro::Task<void> runDetached(QCoro::Task<void> task, const char* tag) {
 inline void detach(QCoro::Task<void> task, const char* tag) {
     // The returned task is released at once; QCoro keeps the frame until it ends.
     (void)detail::runDetached(std::move(task), tag);
+}
+
+// How many detached tasks have not finished yet (UI thread only). Whoever owns
+// what they use waits for zero before letting it go (tests tearing down).
+inline int runningDetachedTasks() {
+    return detail::runningDetachedTaskCount();
 }
 
 } // namespace velmora

@@ -12,12 +12,11 @@
 #include "engine/platform_settings.h"
 #include "support/fake_preferences.h"
 #include "support/qstring_printer.h"
+#include "support/settle.h"
 
-#include <QCoroSignal>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +62,8 @@ protected:
         QObject::connect(state.get(), &AdventureScreenState::snackBarRequested, state.get(),
                          [this](const QString& text) { snacks << text; });
     }
+
+    void TearDown() override { EXPECT_TRUE(velmora::testing::settleDetachedTasks()); }
 
     void startAndLoad() {
         state->start();
@@ -326,9 +327,15 @@ TEST_F(AdventureScreenStateTest, ARecentDestinationIsChosenAndEditingDropsIt) {
 }
 
 TEST_F(AdventureScreenStateTest, ClosingWhileAFindWaitsPushesNoWheelAndRemembersNothing) {
-    // Releases the waiting lookup when the test starts it.
-    QTimer gate;
-    gate.setSingleShot(true);
+    // Holds the second lookup until the test lets it go. (QCoro awaits a copy
+    // of the awaiter, so the handle is kept outside it.)
+    std::coroutine_handle<> waiter;
+    struct Gate {
+        std::coroutine_handle<>* slot;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle) { *slot = handle; }
+        void await_resume() const noexcept {}
+    };
     state->setSuggestionLookup([](QString, QString) -> QCoro::Task<std::vector<AdventurePlaceSuggestion>> {
         co_return std::vector<AdventurePlaceSuggestion>{{QStringLiteral("p9"), QStringLiteral("Bergen"), {}}};
     });
@@ -336,7 +343,7 @@ TEST_F(AdventureScreenStateTest, ClosingWhileAFindWaitsPushesNoWheelAndRemembers
     state->setNearbyLookup([&](QString, QString, AdventureScoutPreferences)
                                -> QCoro::Task<std::vector<NearbyAdventurePlace>> {
         if (!std::exchange(firstScout, false)) {
-            co_await qCoro(&gate, &QTimer::timeout);
+            co_await Gate{&waiter};
         }
         co_return {};
     });
@@ -346,9 +353,9 @@ TEST_F(AdventureScreenStateTest, ClosingWhileAFindWaitsPushesNoWheelAndRemembers
     state->chooseSuggestion(0);
     ASSERT_TRUE(waitFor([&] { return !state->scouting(); }));
     state->find();
-    QTest::qWait(50);
+    ASSERT_TRUE(waitFor([&] { return bool(waiter); }));
     state->close();
-    gate.start(0);
+    waiter.resume();
     QTest::qWait(100);
     EXPECT_EQ(wheels, 0);
     EXPECT_FALSE(preferences.values.contains(LibraryKeys::recentDestinations));

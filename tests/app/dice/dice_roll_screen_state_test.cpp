@@ -10,6 +10,7 @@
 #include "support/fake_preferences.h"
 #include "support/qstring_printer.h"
 #include "support/run_task.h"
+#include "support/settle.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -39,6 +40,7 @@ protected:
         sink.names.clear();
     }
     void TearDown() override {
+        EXPECT_TRUE(velmora::testing::settleDetachedTasks());
         AnalyticsService::setInstance(nullptr);
         HistoryService::setInstance(nullptr);
     }
