@@ -44,7 +44,7 @@ endfunction()
 #   velmora_add_test(NAME foo_test SOURCES a.cpp LIBS lib... [LABELS gl|view|e2e] [QT_TEST])
 # GoogleTest is linked unless QT_TEST is given.
 function(velmora_add_test)
-  cmake_parse_arguments(T "QT_TEST;OWN_DISPLAY" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "QT_TEST;OWN_DISPLAY;OWN_SESSION" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   velmora_target_defaults(${T_NAME})
   # Tests read better with plain string literals; product code keeps the strict casts.
@@ -57,13 +57,21 @@ function(velmora_add_test)
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gmock Qt6::Test ${T_LIBS})
   endif()
+  set(_command $<TARGET_FILE:${T_NAME}>)
+  if(T_OWN_SESSION)
+    # The keyring (a stored session) or the accessibility bus: its own, so it can
+    # run beside the others too.
+    list(PREPEND _command ${CMAKE_SOURCE_DIR}/tests/e2e/own_session.sh)
+  endif()
   if(T_OWN_DISPLAY)
     # Real pointer and key input, or pixels read from the screen: on a display of
-    # its own, so it can run beside the others. Each runs a whole program.
-    add_test(NAME ${T_NAME} COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/own_display.sh $<TARGET_FILE:${T_NAME}>)
+    # its own, so it can run beside the others. Each runs a whole program. (Outside
+    # the session, whose services then start on this display.)
+    list(PREPEND _command ${CMAKE_SOURCE_DIR}/tests/e2e/own_display.sh)
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${_command})
+  if(T_OWN_DISPLAY OR T_OWN_SESSION)
     set_tests_properties(${T_NAME} PROPERTIES PROCESSORS 3)
-  else()
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)

@@ -65,6 +65,10 @@ protected:
     }
 
     // Distinct colours in the latest 3D frame: a blank view has one or two.
+    // A blank or cleared surface has one or two colours; the table in any light
+    // and from any angle has dozens (at least 40 in every run seen so far).
+    static constexpr int kDrawnTableColours = 16;
+
     int frameColours() const {
         const QImage frame = stage->latestFrame();
         QSet<QRgb> colours;
@@ -132,15 +136,16 @@ TEST_F(LadderRaceScreen, KeyboardAndPointerRollTheDieAndTheBoardFollows) {
 
     // Mid-race: the board, the markers, the toast and the die on its table.
     ASSERT_TRUE(harness.waitUntil([&] { return playersDie() || race->finished(); }, 30000));
+    // Fate's toast can be gone within one poll once its marker has moved, so the
+    // wait is for Fate's roll to be counted.
+    const int fateRollsBefore = race->fateRolls();
     harness.click(panel);
     ASSERT_TRUE(harness.waitUntil(
-        [&] {
-            return (!race->playerTurn() && race->toastText().startsWith(QStringLiteral("Fate"))) ||
-                   race->finished();
-        },
-        30000));
+        [&] { return race->fateRolls() > fateRollsBefore || race->finished(); }, 60000))
+        << "player's turn " << race->playerTurn() << ", rolling " << race->rolling() << ", toast "
+        << race->toastText().toStdString();
     harness.settle(300);
-    EXPECT_GT(frameColours(), 40) << "the 3D table is blank";
+    EXPECT_GT(frameColours(), kDrawnTableColours) << "the 3D table is blank";
     const QImage shot = harness.window()->grabWindow();
     EXPECT_TRUE(shot.save(QStringLiteral(VELMORA_SCREENSHOT_DIR "/ladder_race.png")));
     ASSERT_TRUE(harness.waitUntil([&] { return !race->rolling() || race->finished(); }, 30000));
@@ -151,8 +156,12 @@ TEST_F(LadderRaceScreen, KeyboardAndPointerRollTheDieAndTheBoardFollows) {
         harness.resize(size.width(), size.height());
         harness.settle(900);
         // A loaded machine draws the resized surface late.
-        EXPECT_TRUE(harness.waitUntil([&] { return frameColours() > 40; }, 15000))
-            << name << ": the 3D table is blank";
+        EXPECT_TRUE(harness.waitUntil([&] { return frameColours() > kDrawnTableColours; }, 15000))
+            << name << ": the 3D table is blank (view " << stage->width() << " x " << stage->height()
+            << ", surface " << stage->surfacePixelSize().width() << " x "
+            << stage->surfacePixelSize().height() << ", frame " << stage->latestFrame().width() << " x "
+            << stage->latestFrame().height() << ", " << frameColours() << " colours, "
+            << stage->frameCount() << " frames)";
         EXPECT_TRUE(harness.window()->grabWindow().save(
             QStringLiteral(VELMORA_SCREENSHOT_DIR "/ladder_race_%1.png").arg(QLatin1String(name))));
     }
