@@ -140,11 +140,11 @@ QImage cornerOf(const Slicing& slicing, double blur, const QColor& color, double
                         slicing.radius * pixelRatio, SoftShadow::sigmaFor(blur) * pixelRatio, color);
 }
 
-// The middle of the shape: the colour of the corner tile's innermost pixel.
+// The middle of the shape: the colour of the corner tile's innermost pixel,
+// unpremultiplied (a translucent tint would otherwise fill the middle darker
+// than its edges, a faint rectangle behind translucent cards).
 QColor middleColour(const QImage& quarter, int corner) {
-    // Read as written, straight from the premultiplied pixel, as the first
-    // cards were drawn; a change here shows in every card.
-    return QColor::fromRgba(quarter.pixel(corner, corner));
+    return quarter.pixelColor(corner, corner);
 }
 
 } // namespace

@@ -451,6 +451,13 @@ TEST(SoftShadow, ShapeIsSolidInsideAndFadesOutWithinItsExtent) {
     const int edge = int(extent * 2);
     EXPECT_NEAR(image.pixelColor(edge, image.height() / 2).alpha(), 128, 20);
     EXPECT_TRUE(velmora::SoftShadow::render(QSizeF(0, 10), 4, 4, colour, 1.0).isNull());
+    // A translucent tint fills the middle as it does the edges.
+    const QImage tinted = velmora::SoftShadow::render(QSizeF(120, 80), 18, blur, QColor(200, 40, 10, 100), 2.0);
+    const QColor middle = tinted.pixelColor(tinted.width() / 2, tinted.height() / 2);
+    const QColor edgeStrip = tinted.pixelColor(tinted.width() / 2, int(extent * 2) + 24);
+    EXPECT_NEAR(middle.alpha(), 100, 2);
+    EXPECT_NEAR(middle.red(), 200, 3);
+    EXPECT_NEAR(middle.red(), edgeStrip.red(), 3);
 
     // The sliced tile gives what blurring the whole shape gives.
     QImage whole(image.size(), QImage::Format_ARGB32_Premultiplied);
