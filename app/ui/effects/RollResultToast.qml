@@ -33,10 +33,8 @@ Item {
         opacity: 0
         scale: JuiceStyle.toastEnterScale
 
-        // Each new text arrives in the other slot, so an alert appears for every
-        // roll: that is what a screen reader announces (Qt 6.4 has no live region).
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: slotView.slot.text
+        // The announcer below speaks for the pill.
+        Accessible.ignored: true
 
         RectangularGlow {
             anchors.fill: pill
@@ -91,6 +89,24 @@ Item {
 
     ToastSlot { id: first; objectName: "toastSlotFirst"; slot: switcher.first }
     ToastSlot { id: second; objectName: "toastSlotSecond"; slot: switcher.second }
+
+    // What a screen reader announces (Qt 6.4 has no live region): hidden and
+    // shown again for every new text, so each one is a new alert, even when it
+    // lands in a slot whose old pill is still fading out.
+    Item {
+        id: announcer
+        objectName: "rollResultAnnouncer"
+        anchors.fill: parent
+        visible: root.text.length > 0
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: root.text
+    }
+    onTextChanged: {
+        if (root.text.length > 0) {
+            announcer.visible = false;
+            announcer.visible = Qt.binding(() => root.text.length > 0);
+        }
+    }
 
     Accessible.role: Accessible.Grouping
     Accessible.name: root.text

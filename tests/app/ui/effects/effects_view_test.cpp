@@ -2,6 +2,7 @@
 #include "app/ui/effects/vortex_painter.h"
 #include "engine/platform_settings.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QAccessible>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSGRendererInterface>
@@ -263,9 +265,29 @@ TEST_F(EffectsViewTest, RollToastStillAnimatesUnderReducedMotionAndIsALiveRegion
     EXPECT_EQ(first->opacity(), 0.0);
     EXPECT_GT(root->implicitWidth(), 40);
 
+    // Screen readers hear one alert, shown anew for every text, even for texts
+    // that come faster than a pill fades out.
+    auto* announcer = child("rollResultAnnouncer");
+    ASSERT_TRUE(announcer);
+    QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(announcer);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+    QAccessibleInterface* pill = QAccessible::queryAccessibleInterface(first);
+    EXPECT_TRUE(pill == nullptr || pill->role() != QAccessible::AlertMessage) << "one alert, not one per pill";
+    int shown = 0;
+    QObject::connect(announcer, &QQuickItem::visibleChanged, announcer,
+                     [&] { shown += announcer->isVisible() ? 1 : 0; });
+    for (const char* text : {"You rolled 1", "Fate rolled 4", "You rolled 1"}) {
+        root->setProperty("text", QString::fromLatin1(text));
+        waitFor(10);
+    }
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(alert->text(QAccessible::Name), QStringLiteral("You rolled 1"));
+
     root->setProperty("text", QString()); // no text: the pill fades out
     waitFor(30);
     EXPECT_GT(second->opacity(), 0.0);
+    EXPECT_FALSE(announcer->isVisible());
     waitUntil([&] { return !second->isVisible() && !first->isVisible(); });
     EXPECT_FALSE(second->isVisible());
     EXPECT_FALSE(first->isVisible());
