@@ -32,9 +32,27 @@ def start_accessibility_bus():
                                 "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
                                capture_output=True, text=True)
         if reply.returncode == 0 and reply.stdout.strip():
+            wait_for_registry(reply.stdout.strip(), end)
             return
         time.sleep(0.2)
     raise RuntimeError("the accessibility bus did not start")
+
+
+def wait_for_registry(address, end):
+    """Starts the registry on the new bus and waits until it answers.
+
+    pyatspi reads the list of programs once when it first asks; asked while the
+    registry is still starting on a loaded machine, the question times out and
+    the program started next is never listed.
+    """
+    while time.time() < end:
+        reply = subprocess.run(["dbus-send", f"--bus={address}", "--print-reply", "--reply-timeout=5000",
+                                "--dest=org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+                                "org.freedesktop.DBus.Peer.Ping"], capture_output=True, text=True)
+        if reply.returncode == 0:
+            return
+        time.sleep(0.2)
+    raise RuntimeError("the accessibility registry did not start")
 
 
 start_accessibility_bus()
