@@ -50,13 +50,7 @@ protected:
     }
     void TearDown() override { AnalyticsService::setInstance(nullptr); }
 
-    void clickNamed(const QString& name) {
-        harness.settle(60);
-        QQuickItem* item = nullptr;
-        ASSERT_TRUE(harness.waitUntil([&] { return (item = harness.visibleItem(name)) != nullptr; }))
-            << name.toStdString();
-        harness.click(item);
-    }
+    void clickNamed(const QString& name) { ASSERT_TRUE(harness.clickVisible(name)) << name.toStdString(); }
 
     // Distinct colours in an image: a blank view has one or two.
     static int colours(const QImage& image) {

@@ -168,6 +168,16 @@ void ScreenHarness::click(QQuickItem* item) {
     QTest::qWait(30);
 }
 
+bool ScreenHarness::clickVisible(const QString& objectName, int timeoutMs) {
+    settle(60);
+    QQuickItem* item = nullptr;
+    if (!waitUntil([&] { return (item = visibleItem(objectName)) != nullptr; }, timeoutMs)) {
+        return false;
+    }
+    click(item);
+    return true;
+}
+
 bool ScreenHarness::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
     QElapsedTimer timer;
     timer.start();

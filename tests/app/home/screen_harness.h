@@ -52,6 +52,9 @@ public:
 
     // Clicks the centre of an item in window coordinates.
     void click(QQuickItem* item);
+    // Lets layouts settle, waits until the named item is visible and clicks it
+    // where it is drawn; false when it never shows.
+    bool clickVisible(const QString& objectName, int timeoutMs = 10000);
     bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
     void settle(int ms = 350);
 

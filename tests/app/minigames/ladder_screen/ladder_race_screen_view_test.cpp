@@ -51,13 +51,7 @@ protected:
     }
     void TearDown() override { AnalyticsService::setInstance(nullptr); }
 
-    void clickNamed(const QString& name) {
-        harness.settle(60);
-        QQuickItem* item = nullptr;
-        ASSERT_TRUE(harness.waitUntil([&] { return (item = harness.visibleItem(name)) != nullptr; }))
-            << name.toStdString();
-        harness.click(item);
-    }
+    void clickNamed(const QString& name) { ASSERT_TRUE(harness.clickVisible(name)) << name.toStdString(); }
 
     QString textOf(const QString& name) {
         QQuickItem* item = harness.visibleItem(name);

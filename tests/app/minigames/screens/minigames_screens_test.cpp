@@ -60,14 +60,7 @@ protected:
         return object ? qobject_cast<State*>(object->property(property).value<QObject*>()) : nullptr;
     }
 
-    void clickNamed(const QString& name) {
-        // Let layouts settle first, so the click lands where the item is drawn.
-        harness.settle(60);
-        QQuickItem* item = nullptr;
-        ASSERT_TRUE(harness.waitUntil([&] { return (item = harness.visibleItem(name)) != nullptr; }))
-            << name.toStdString();
-        harness.click(item);
-    }
+    void clickNamed(const QString& name) { ASSERT_TRUE(harness.clickVisible(name)) << name.toStdString(); }
 
     void openHomeCard(const QString& key) {
         clickNamed(QStringLiteral("home_card_tap_") + key);
