@@ -7,6 +7,7 @@
 #include "e2e/velmora_x_session.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -47,7 +48,9 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(config.isValid());
-        velmora = std::make_unique<VelmoraProcess>(config.path());
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velmora.ladder.debug=true"));
+        velmora = std::make_unique<VelmoraProcess>(config.path(), env);
         ASSERT_TRUE(x.isConnected());
         window = x.waitForWindow(QStringLiteral("Velmora"), 30000);
         ASSERT_TRUE(window.has_value()) << velmora->drain().toStdString();
@@ -60,6 +63,21 @@ protected:
     }
 
     void pressReturn() { x.key(kReturnKeysym); }
+
+    // How many lines of the ladder's debug category hold `text` so far.
+    int logCount(const QString& text) {
+        return static_cast<int>(velmora->drain().count(QStringLiteral("velmora.ladder: ") + text));
+    }
+    template <typename Done>
+    bool waitForLog(Done done, int timeoutMs) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < timeoutMs &&
+               velmora->process.state() != QProcess::NotRunning) {
+            QTest::qWait(50);
+        }
+        return done();
+    }
 
     // Closes the window like a user and reads the history the program stored.
     nlohmann::json closeAndReadHistory() {
@@ -157,21 +175,45 @@ TEST_F(VelmoraMinigames, ALuckyLadderRaceTappedToItsFinishIsStored) {
 
     click(card, 1000);
     click(tile, 1000);
-    // The die table loads its scene; then the first round goes from the
-    // keyboard (the page gives the die panel the focus) and the rest by taps.
-    QTest::qWait(4000);
+    // The first round goes from the keyboard (the page gives the die panel
+    // the focus), the rest by taps. Each tap waits for the program to say the
+    // die is the player's again, so a slow machine only makes the race longer;
+    // a tap before the die table has loaded is refused and tried again.
     x.focus(*window);
-    x.key(kSpaceKeysym);
-    QTest::qWait(1500);
-    nlohmann::json history = storedHistory(config.path());
-    // A tap while a round runs is refused, so taps keep coming until the
-    // finish is stored; a tap after it would start the next race.
-    for (int tap = 0; tap < 160; ++tap) {
+    bool finished = false;
+    for (int round = 0; round < 80 && !finished; ++round) {
+        const int started = logCount(QStringLiteral("round started"));
+        const int turns = logCount(QStringLiteral("your turn"));
+        const int stopped = logCount(QStringLiteral("round stopped"));
+        bool taken = false;
+        for (int tap = 0; tap < 20 && !taken; ++tap) {
+            if (round == 0 && tap == 0) {
+                x.key(kSpaceKeysym);
+            } else {
+                x.click(*window, die);
+            }
+            taken = waitForLog([&] { return logCount(QStringLiteral("round started")) > started; }, 3000);
+        }
+        ASSERT_TRUE(taken) << "round " << round << " never started\n" << velmora->drain().toStdString();
+        const bool ended = waitForLog(
+            [&] {
+                return logCount(QStringLiteral("your turn")) > turns ||
+                       logCount(QStringLiteral("round stopped")) > stopped ||
+                       logCount(QStringLiteral("race finished")) > 0;
+            },
+            60000);
+        ASSERT_TRUE(ended) << "round " << round << " never ended\n" << velmora->drain().toStdString();
+        finished = logCount(QStringLiteral("race finished")) > 0;
+    }
+    ASSERT_TRUE(finished) << velmora->drain().toStdString();
+    // The finish is written by the history service after the log line.
+    nlohmann::json history;
+    for (int poll = 0; poll < 100; ++poll) {
         history = storedHistory(config.path());
-        if (history.is_array() && !history.empty() && history[0]["type"] == "lucky_ladder") {
+        if (history.is_array() && !history.empty()) {
             break;
         }
-        click(die, 1500);
+        QTest::qWait(100);
     }
 
     history = closeAndReadHistory();

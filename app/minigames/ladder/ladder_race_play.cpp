@@ -4,6 +4,7 @@
 #include "app/minigames/ladder/ladder_race_tile.h"
 #include "app/platform/detached_task.h"
 
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 
 #include <exception>
@@ -12,7 +13,9 @@ namespace velmora {
 
 namespace {
 constexpr const char* kTag = "LuckyLadder";
-}
+// Turn changes, for whoever drives the real program from outside.
+Q_LOGGING_CATEGORY(lcLadder, "velmora.ladder", QtWarningMsg)
+} // namespace
 
 LadderRacePlay::LadderRacePlay(LadderRaceHost& host, std::int64_t seed, QObject* parent)
     : QObject(parent), _host(host), _random(seed) {
@@ -92,6 +95,7 @@ void LadderRacePlay::rollRound(const GestureStrength& throwStrength) {
     _turn = RaceActor::player;
     _message = QStringLiteral("You roll...");
     changed();
+    qCDebug(lcLadder) << "round started";
     detach(runRound(throwStrength, generation), kTag);
 }
 
@@ -120,6 +124,7 @@ QCoro::Task<void> LadderRacePlay::runRound(GestureStrength throwStrength, int ge
         _rolling = false;
         _turn = RaceActor::player;
         changed();
+        qCDebug(lcLadder) << "your turn";
     }
 }
 
@@ -160,6 +165,7 @@ QCoro::Task<std::optional<int>> LadderRacePlay::rollDieOrRecover(int generation,
     _rolling = false;
     _message = _host.isDieReady() ? kStumbledMessage : kChargingMessage;
     changed();
+    qCDebug(lcLadder) << "round stopped: the die did not roll";
     co_return std::nullopt;
 }
 
@@ -258,6 +264,7 @@ void LadderRacePlay::finish(RaceActor actor) {
     _winnerName = name;
     _prize = prize;
     ++_burstTrigger;
+    qCDebug(lcLadder) << "race finished";
     _message = player ? QStringLiteral("You reached the top: %1.").arg(prize)
                       : QStringLiteral("Fate reached the top and claimed: %1.").arg(prize);
     changed();
@@ -283,6 +290,7 @@ void LadderRacePlay::setDieReady(bool ready) {
     }
     _dieReady = ready;
     changed();
+    qCDebug(lcLadder) << (ready ? "die ready" : "die not ready");
 }
 
 std::chrono::microseconds LadderRacePlay::pressTime() const {
