@@ -15,6 +15,12 @@ set(VELMORA_DISTRIBUTION_PROFILE "desktopSelfDistributed" CACHE STRING "Distribu
 # and reads nothing from the environment.
 option(VELMORA_ACCOUNT_TEST_SERVERS "Let run settings point the account layer at local test servers" OFF)
 option(VELMORA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+# Sanitizer builds start each test program with these preloaded: Mesa's DRI
+# driver stays loaded to the end, so its blocks are not reported as leaks of an
+# unnamed module (tests/sanitizers/lsan.supp), and the runtime comes first.
+# Only the test programs: the displays, buses and interpreters around them are
+# not built with the sanitizers.
+set(VELMORA_SANITIZER_PRELOAD "libasan.so.8 /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so")
 
 # The game-server client key is a secret: taken from the build environment only,
 # never from the source tree or the cache file.

@@ -58,6 +58,9 @@ function(velmora_add_test)
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gmock Qt6::Test ${T_LIBS})
   endif()
   set(_command $<TARGET_FILE:${T_NAME}>)
+  if(VELMORA_SANITIZE)
+    list(PREPEND _command /usr/bin/env "LD_PRELOAD=${VELMORA_SANITIZER_PRELOAD}")
+  endif()
   if(T_OWN_SESSION)
     # The keyring (a stored session) or the accessibility bus: its own, so it can
     # run beside the others too.

@@ -31,13 +31,19 @@ void Messenger::invokeMethod(const QString& channel, const QString& method,
     MethodCall call{method, copyMessage(arguments)};
     // Guards against a handler that answers twice or never copies its reply.
     auto answered = std::make_shared<bool>(false);
+    ++_unanswered;
     auto deliver = [this, answered, onReply = std::move(onReply)](MethodReply reply) {
         if (*answered) {
             return;
         }
         *answered = true;
         QMetaObject::invokeMethod(
-            this, [onReply, reply = reply.copied()]() { onReply(reply); }, Qt::QueuedConnection);
+            this,
+            [this, onReply, reply = reply.copied()]() {
+                --_unanswered;
+                onReply(reply);
+            },
+            Qt::QueuedConnection);
     };
     QMetaObject::invokeMethod(
         this,

@@ -31,6 +31,8 @@ public:
     // Sends a call; `onReply` runs exactly once on this thread's event loop.
     void invokeMethod(const QString& channel, const QString& method, const QCborValue& arguments,
                       ReplyHandler onReply);
+    // Calls sent whose reply has not run yet.
+    int unansweredCalls() const { return _unanswered; }
 
 private:
     struct Entry {
@@ -39,6 +41,7 @@ private:
         bool hasContext = false;
     };
     QHash<QString, Entry> _handlers;
+    int _unanswered = 0;
 };
 
 } // namespace velmora::engine

@@ -1,10 +1,12 @@
 #include "engine/view_host.h"
 
+#include "engine/messenger.h"
 #include "engine/platform_settings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -96,6 +98,20 @@ bool ViewHost::setRoot(const QUrl& url) {
     });
     Q_EMIT rootChanged();
     return true;
+}
+
+void ViewHost::shutDown(std::chrono::milliseconds budget) {
+    delete _root.data();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    // A few turns even when no call is open: work resumed by a closing page
+    // is queued, and objects it let go of are deleted later.
+    for (int turn = 0; turn < 8 || (Messenger::instance().unansweredCalls() > 0 &&
+                                    elapsed.elapsed() < budget.count());
+         ++turn) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
 }
 
 void ViewHost::updateRootSize() {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 
 #include <QQuickItem>
@@ -40,6 +41,11 @@ public:
     // Returns false, with the QML errors on the console, when it cannot.
     bool setRoot(const QUrl& url);
     QQuickItem* rootItem() const { return _root; }
+    // Ends the view once the program is quitting: the root item goes (pages
+    // close and stop their work), then the event loop turns until every
+    // channel call sent has its reply, for at most `budget`, so a history
+    // write or a sound's answer still in flight is not cut off.
+    void shutDown(std::chrono::milliseconds budget);
 
 Q_SIGNALS:
     void rootChanged();

@@ -52,5 +52,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     window.show();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    host.shutDown(std::chrono::milliseconds(500));
+    return code;
 }

@@ -87,7 +87,7 @@ protected:
             finished = velmora->process.waitForFinished(1000);
         }
         EXPECT_TRUE(finished);
-        EXPECT_EQ(velmora->process.exitCode(), 0);
+        EXPECT_EQ(velmora->process.exitCode(), 0) << velmora->drain().toStdString();
         return storedHistory(config.path());
     }
 

@@ -77,6 +77,31 @@ TEST(Messenger, HandlerGoesAwayWithItsContext) {
               MethodReply::Kind::NotImplemented);
 }
 
+// The shell waits on this count at exit so replies in flight still land.
+TEST(Messenger, CountsEachCallUntilItsReplyHasRun) {
+    Messenger messenger;
+    ReplyHandler held;
+    messenger.setMethodHandler(QStringLiteral("later"),
+                               [&](const MethodCall&, ReplyHandler r) { held = std::move(r); });
+    int replies = 0;
+    messenger.invokeMethod(QStringLiteral("later"), QStringLiteral("m"), {},
+                           [&](const MethodReply&) { ++replies; });
+    messenger.invokeMethod(QStringLiteral("nobody"), QStringLiteral("m"), {},
+                           [&](const MethodReply&) { ++replies; });
+    EXPECT_EQ(messenger.unansweredCalls(), 2);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(replies, 1);
+    EXPECT_EQ(messenger.unansweredCalls(), 1) << "the held call is still open";
+    ASSERT_TRUE(held);
+    held(MethodReply::success(1));
+    held(MethodReply::success(2));
+    EXPECT_EQ(messenger.unansweredCalls(), 1) << "answered, but the reply has not run yet";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(replies, 2);
+    EXPECT_EQ(messenger.unansweredCalls(), 0) << "a second answer is not counted";
+}
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);

@@ -14,7 +14,6 @@
 #include "engine/platform_settings.h"
 
 #include <QCoroFuture>
-#include <QCoroTimer>
 #include <QDebug>
 
 namespace velmora {
@@ -52,6 +51,8 @@ void LuckyLadderRaceScreenState::close() {
     }
     _closed = true;
     _play.dispose();
+    // The race's chains stop at their next check; none sleeps on past the page.
+    _pauses.close();
     // The stage may outlive this state for a moment: it must not keep a
     // pointer to the controller that dies with it.
     if (_stage) {
@@ -207,7 +208,7 @@ QCoro::Task<int> LuckyLadderRaceScreenState::rollDie(GestureStrength gesture, bo
 }
 
 QCoro::Task<void> LuckyLadderRaceScreenState::pause(int milliseconds) {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(milliseconds));
+    co_await _pauses.pause(std::chrono::milliseconds(milliseconds));
 }
 
 void LuckyLadderRaceScreenState::playDiceRoll() {

@@ -3,6 +3,7 @@
 #include "app/dice/dice3d_controller.h"
 #include "app/minigames/ladder/ladder_race_host.h"
 #include "app/minigames/ladder/ladder_race_play.h"
+#include "app/platform/pause_scope.h"
 
 #include <QObject>
 #include <QPointF>
@@ -173,6 +174,7 @@ private:
     QPointer<Dice3dStage> _stage;
     int _confettiTrigger = 0;
     bool _closed = false;
+    PauseScope _pauses;
     // Last: it starts a race through this host.
     LadderRacePlay _play;
 };

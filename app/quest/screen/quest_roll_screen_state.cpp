@@ -12,7 +12,6 @@
 #include "engine/platform_settings.h"
 
 #include <QCoroFuture>
-#include <QCoroTimer>
 #include <QRandomGenerator>
 
 namespace velmora {
@@ -74,6 +73,7 @@ QuestRollScreenState::QuestRollScreenState(std::unique_ptr<QuestDiceSource> dice
 
 QuestRollScreenState::~QuestRollScreenState() {
     _run->close();
+    _pauses.close();
     // The table may outlive the state by a moment; it must not keep our controller.
     if (_diceStage) {
         _diceStage->setController(nullptr);
@@ -303,10 +303,7 @@ QCoro::Task<DiceRollOutcome> QuestRollScreenState::rollDice(DiceSpec spec) { ret
 void QuestRollScreenState::showDice(const DiceSpec& spec) { _dice->show(spec); }
 
 QCoro::Task<void> QuestRollScreenState::pause(int milliseconds) {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(milliseconds);
-    co_await timer;
+    co_await _pauses.pause(std::chrono::milliseconds(milliseconds));
 }
 
 void QuestRollScreenState::startBattleTimer(int milliseconds) { _battleTimer.start(milliseconds); }

@@ -4,6 +4,7 @@
 #include "app/quest/quest_run.h"
 #include "app/quest/quest_run_host.h"
 #include "app/quest/screen/quest_dice_source.h"
+#include "app/platform/pause_scope.h"
 
 #include <QColor>
 #include <QObject>
@@ -118,6 +119,7 @@ private:
     std::unique_ptr<QuestDiceSource> _dice;
     Dice3dController _controller;
     std::unique_ptr<QuestRun> _run;
+    PauseScope _pauses;
     QTimer _battleTimer;
     QTimer _toastTimer;
     QPointer<Dice3dStage> _diceStage;

@@ -131,7 +131,17 @@ void EmojiText::geometryChange(const QRectF& newGeometry, const QRectF& oldGeome
     }
 }
 
+void EmojiText::componentComplete() {
+    QQuickPaintedItem::componentComplete();
+    relayout();
+}
+
 void EmojiText::relayout() {
+    // From QML the text, size and weight arrive one by one: lay out once,
+    // when they are all set (each layout loads emoji glyphs at its size).
+    if (!isComponentComplete()) {
+        return;
+    }
     const QFont font = baseFont();
     _layout = std::make_unique<QTextLayout>(_text, font);
     QTextOption option;

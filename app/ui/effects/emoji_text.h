@@ -64,6 +64,7 @@ Q_SIGNALS:
     void colorChanged();
 
 protected:
+    void componentComplete() override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:

@@ -18,6 +18,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+#endif
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQuickItem>
@@ -425,7 +428,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "No X display: the end-to-end test needs one.\n");
         return 77;
     }
+    // QTest's key helpers take the application for a QApplication when Qt
+    // Widgets is linked (the shell's plugins bring it in).
+#ifdef QT_WIDGETS_LIB
+    QApplication app(argc, argv);
+#else
     QGuiApplication app(argc, argv);
+#endif
     qml_register_types_Velmora_App();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     return RUN_ALL_TESTS();

@@ -236,7 +236,8 @@ TEST_F(Dice3dStageView, SecondaryDragOrbitsWheelZoomSpringsBackAndResetRestoresT
 
 TEST_F(Dice3dStageView, TwoFingersOrbitWhereOneFingerPicksUp) {
     harness.settle(200);
-    QPointingDevice* touch = QTest::createTouchDevice();
+    // Registered with the window system for the rest of the run, as Qt expects.
+    static QPointingDevice* const touch = QTest::createTouchDevice();
     const QPoint centre = stageCentre();
     const glm::dvec3 start = cameraDirection();
     QTest::touchEvent(harness.window(), touch).press(0, centre);
