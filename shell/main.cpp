@@ -17,6 +17,12 @@ Q_LOGGING_CATEGORY(lcStartupTiming, "velmora.startup.timing", QtWarningMsg)
 } // namespace
 
 int main(int argc, char** argv) {
+    // On X11, Qt Quick draws through EGL as the 3D views do: one GL stack is
+    // loaded instead of two, and Qt's GLX start-up probe (a throwaway context)
+    // is skipped. A choice the user made wins.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) {
+        qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
+    }
     // Widgets are only here for the native file and share dialogs.
     QApplication app(argc, argv);
     qCInfo(lcStartupTiming).noquote()
