@@ -66,8 +66,6 @@ void PauseScope::close() {
     }
 }
 
-bool PauseScope::isClosed() const { return _state->closed; }
-
 int PauseScope::waiting() const { return static_cast<int>(_state->waiting.size()); }
 
 void PauseScope::wake(const std::shared_ptr<Waiter>& waiter) {

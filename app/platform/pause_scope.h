@@ -41,7 +41,6 @@ public:
     // co_await scope.pause(…): resumes after `length`, or sooner once closed.
     Awaiter pause(std::chrono::milliseconds length) const;
     void close();
-    bool isClosed() const;
     // Pauses still waiting for their time (for tests).
     int waiting() const;
 

@@ -7,7 +7,6 @@
 #include "e2e/velmora_x_session.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -65,19 +64,10 @@ protected:
     void pressReturn() { x.key(kReturnKeysym); }
 
     // How many lines of the ladder's debug category hold `text` so far.
-    int logCount(const QString& text) {
-        return static_cast<int>(velmora->drain().count(QStringLiteral("velmora.ladder: ") + text));
+    static int logCount(const QString& output, const QString& text) {
+        return static_cast<int>(output.count(QStringLiteral("velmora.ladder: ") + text));
     }
-    template <typename Done>
-    bool waitForLog(Done done, int timeoutMs) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < timeoutMs &&
-               velmora->process.state() != QProcess::NotRunning) {
-            QTest::qWait(50);
-        }
-        return done();
-    }
+    int logCount(const QString& text) { return logCount(velmora->drain(), text); }
 
     // Closes the window like a user and reads the history the program stored.
     nlohmann::json closeAndReadHistory() {
@@ -192,14 +182,16 @@ TEST_F(VelmoraMinigames, ALuckyLadderRaceTappedToItsFinishIsStored) {
             } else {
                 x.click(*window, die);
             }
-            taken = waitForLog([&] { return logCount(QStringLiteral("round started")) > started; }, 3000);
+            taken = velmora->waitForOutput(
+                [&](const QString& read) { return logCount(read, QStringLiteral("round started")) > started; },
+                3000);
         }
         ASSERT_TRUE(taken) << "round " << round << " never started\n" << velmora->drain().toStdString();
-        const bool ended = waitForLog(
-            [&] {
-                return logCount(QStringLiteral("your turn")) > turns ||
-                       logCount(QStringLiteral("round stopped")) > stopped ||
-                       logCount(QStringLiteral("race finished")) > 0;
+        const bool ended = velmora->waitForOutput(
+            [&](const QString& read) {
+                return logCount(read, QStringLiteral("your turn")) > turns ||
+                       logCount(read, QStringLiteral("round stopped")) > stopped ||
+                       logCount(read, QStringLiteral("race finished")) > 0;
             },
             60000);
         ASSERT_TRUE(ended) << "round " << round << " never ended\n" << velmora->drain().toStdString();

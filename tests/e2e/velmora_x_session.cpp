@@ -83,16 +83,20 @@ VelmoraProcess::~VelmoraProcess() {
 }
 
 bool VelmoraProcess::waitForOutput(const QString& text, int timeoutMs) {
+    return waitForOutput([&](const QString& read) { return read.contains(text); }, timeoutMs);
+}
+
+bool VelmoraProcess::waitForOutput(const std::function<bool(const QString&)>& done, int timeoutMs) {
     QElapsedTimer timer;
     timer.start();
-    while (!output.contains(text) && timer.elapsed() < timeoutMs &&
+    while (!done(output) && timer.elapsed() < timeoutMs &&
            process.state() != QProcess::NotRunning) {
         process.waitForReadyRead(50);
         output += QString::fromUtf8(process.readAll());
         QCoreApplication::processEvents();
     }
     output += QString::fromUtf8(process.readAll());
-    return output.contains(text);
+    return done(output);
 }
 
 const QString& VelmoraProcess::drain() {

@@ -13,6 +13,7 @@
 
 #include <xcb/xcb.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -29,6 +30,8 @@ public:
     ~VelmoraProcess();
     // Reads output until `text` appears, the time runs out or the program ends.
     bool waitForOutput(const QString& text, int timeoutMs);
+    // The same until `done` holds for the output read so far.
+    bool waitForOutput(const std::function<bool(const QString&)>& done, int timeoutMs);
     // Reads what the program wrote so far.
     const QString& drain();
     QProcess process;
