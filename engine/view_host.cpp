@@ -13,6 +13,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <atomic>
 #include <memory>
 
 namespace velmora::engine {
@@ -84,18 +85,32 @@ bool ViewHost::setRoot(const QUrl& url) {
     delete _root.data();
     _root = item;
     updateRootSize();
-    // One line when the first frame with the root is on screen (start-up benchmark).
-    // Frames swapped back to back queue more than one call before the first runs.
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(_window, &QQuickWindow::frameSwapped, this, [connection]() {
-        if (!*connection) {
-            return;
-        }
-        disconnect(*connection);
-        *connection = {};
-        qCInfo(lcStartupTiming).noquote() << QStringLiteral("[Engine] First frame shown at %1 ms since the epoch")
-                                 .arg(QDateTime::currentMSecsSinceEpoch());
-    });
+    // One line when the first frame with the root is on screen (start-up
+    // benchmark). A frame synchronised before the root was set can still be
+    // swapped after this point, so only a swap after a sync counts. Both
+    // signals come on the render thread, so the swap is timed as it happens.
+    struct FirstFrameMark {
+        std::atomic_bool synced{false};
+        std::atomic_bool shown{false};
+    };
+    auto mark = std::make_shared<FirstFrameMark>();
+    // Deleting the guard ends both connections.
+    auto* guard = new QObject(this);
+    connect(
+        _window, &QQuickWindow::afterSynchronizing, guard, [mark]() { mark->synced = true; },
+        Qt::DirectConnection);
+    connect(
+        _window, &QQuickWindow::frameSwapped, guard,
+        [mark, guard]() {
+            if (!mark->synced || mark->shown.exchange(true)) {
+                return;
+            }
+            qCInfo(lcStartupTiming).noquote()
+                << QStringLiteral("[Engine] First frame shown at %1 ms since the epoch")
+                       .arg(QDateTime::currentMSecsSinceEpoch());
+            guard->deleteLater();
+        },
+        Qt::DirectConnection);
     Q_EMIT rootChanged();
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
+#include <atomic>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -34,14 +35,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
-        static bool once = false;
-        if (!once) {
-            once = true;
-            std::printf("[Engine] First frame shown at %lld ms since the epoch\n",
-                        static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
-            std::fflush(stdout);
-        }
-    });
+    // Timed on the render thread as the swap happens, as Velmora's mark is.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] {
+            static std::atomic_bool once{false};
+            if (!once.exchange(true)) {
+                std::printf("[Engine] First frame shown at %lld ms since the epoch\n",
+                            static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+                std::fflush(stdout);
+            }
+        },
+        Qt::DirectConnection);
     return QGuiApplication::exec();
 }
