@@ -51,8 +51,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Velmora: %s\n", qPrintable(loader.errorString()));
         return 1;
     }
-    // The logo is one of App's resources, there once App is loaded.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/logo.png")));
+    // The logo is one of App's resources, there once App is loaded. The small
+    // copies are enough for a window icon, and each size given is decoded.
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/assets/logo_64.png"), QSize(64, 64));
+    icon.addFile(QStringLiteral(":/assets/logo_128.png"), QSize(128, 128));
+    QApplication::setWindowIcon(icon);
     if (loader.entryPoint()(&host) != 0) {
         std::fprintf(stderr, "Velmora: the App library failed to start\n");
         return 1;

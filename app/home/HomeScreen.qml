@@ -64,7 +64,7 @@ Page {
             Image {
                 id: logo
                 objectName: "homeLogo"
-                source: "qrc:/assets/logo.png"
+                source: "qrc:/assets/logo_64.png"
                 visible: status === Image.Ready
                 x: 0
                 width: 32

@@ -12,9 +12,12 @@
 #include <QCborMap>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
 
 namespace velmora {
 namespace {
@@ -58,6 +61,20 @@ TEST(SoundAssets, EveryPlayedAssetIsEmbedded) {
         EXPECT_EQ(quint8(head[1]) & 0xE0, 0xE0) << asset.toStdString();
     }
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/assets/logo.png")));
+}
+
+TEST(LogoAssets, SmallCopiesMatchTheLargeLogoScaledByTheImageReader) {
+    // The app bar asks for the logo at 64 pixels and the window icon takes the
+    // small copies: each must hold what the large logo read at that size holds.
+    for (const int size : {64, 128}) {
+        QImageReader reader(QStringLiteral(":/assets/logo.png"));
+        reader.setScaledSize(QSize(size, size));
+        const QImage scaled = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage small = QImage(QStringLiteral(":/assets/logo_%1.png").arg(size))
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(small.size(), QSize(size, size)) << size;
+        EXPECT_TRUE(small == scaled) << size;
+    }
 }
 
 TEST(SoundAssets, OnlyPlainPathsInsideTheAssetsResolve) {

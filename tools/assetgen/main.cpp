@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QImageWriter>
 
 #include <cstdio>
@@ -78,6 +79,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     ok &= writeIfChanged(out.filePath(QStringLiteral("logo.png")), logo);
+    // Small copies for the app bar and the window icon, scaled by the image
+    // reader as it scales the large file to a requested size: start-up then
+    // decodes no 512-pixel logo, and the app bar shows the same pixels.
+    for (const int size : {64, 128}) {
+        QBuffer source;
+        source.setData(logo);
+        QImageReader reader(&source, "png");
+        reader.setScaledSize(QSize(size, size));
+        const QByteArray small = encodePng(reader.read());
+        ok &= !small.isEmpty() &&
+              writeIfChanged(out.filePath(QStringLiteral("logo_%1.png").arg(size)), small);
+    }
     ok &= writeIfChanged(out.filePath(QStringLiteral("heads.png")), heads);
     ok &= writeIfChanged(out.filePath(QStringLiteral("tails.png")), tails);
     ok &= writeIfChanged(out.filePath(QStringLiteral("coin3d/velmora_coin_room_v14.glb")),
