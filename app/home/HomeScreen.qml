@@ -228,8 +228,10 @@ Page {
                 rowSpacing: homeState.grid.spacing
                 columnSpacing: homeState.grid.spacing
 
+                // The cards are made once the grid has its size: made before,
+                // each would lay its texts out again at every size on the way.
                 Repeater {
-                    model: homeState.cards
+                    model: homeState.grid.cardHeight > 0 ? homeState.cards : []
                     delegate: HomeModeCard {
                         required property var modelData
                         card: modelData
