@@ -1,6 +1,7 @@
 #include "engine/app_loader.h"
 #include "engine/platform_settings.h"
 #include "engine/view_host.h"
+#include "scene3d/renderers/egl_context.h"
 #include "shell/main_window.h"
 #include "shell/plugin_registration.h"
 #include "shell/quit_with_window.h"
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) {
         qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
     }
+    // The GL driver loads beside the application object instead of inside
+    // the window's constructor; the window's GL start-up then finds it there.
+    const std::jthread glDriver = scene3d::preloadEglDriver();
     // Widgets are only here for the native file and share dialogs.
     QApplication app(argc, argv);
     qCInfo(lcStartupTiming).noquote()

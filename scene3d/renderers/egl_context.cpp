@@ -31,20 +31,28 @@ bool hasExtension(const char* list, const char* name) {
     return false;
 }
 
-EGLDisplay openDisplay(bool* surfaceless) {
-    *surfaceless = false;
+EGLDisplay openSurfacelessDisplay() {
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (getPlatformDisplay != nullptr &&
-        hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-        EGLDisplay display =
-            getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr) == EGL_TRUE) {
-            *surfaceless = true;
-            return display;
-        }
+    if (getPlatformDisplay == nullptr ||
+        !hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+        return EGL_NO_DISPLAY;
     }
+    EGLDisplay display =
+        getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY || eglInitialize(display, nullptr, nullptr) != EGL_TRUE) {
+        return EGL_NO_DISPLAY;
+    }
+    return display;
+}
+
+EGLDisplay openDisplay(bool* surfaceless) {
+    if (EGLDisplay display = openSurfacelessDisplay(); display != EGL_NO_DISPLAY) {
+        *surfaceless = true;
+        return display;
+    }
+    *surfaceless = false;
     EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
     if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr) == EGL_TRUE) {
         return display;
@@ -53,6 +61,12 @@ EGLDisplay openDisplay(bool* surfaceless) {
 }
 
 } // namespace
+
+std::jthread preloadEglDriver() {
+    // The display stays initialised: EGL shares it process-wide, and the 3D
+    // views open the same one later.
+    return std::jthread([] { openSurfacelessDisplay(); });
+}
 
 std::unique_ptr<EglContext> EglContext::create(std::string* error) {
     bool surfaceless = false;

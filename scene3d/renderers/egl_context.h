@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace scene3d {
 
@@ -32,5 +33,12 @@ private:
     void* _surface = nullptr;
     std::string _rendererName;
 };
+
+// Opens the surfaceless EGL display on a thread of its own, so the GL driver
+// (and the software rasteriser's compiler with it) is loaded while the
+// program makes its application object; a window's GL start-up then finds it
+// in memory. Does nothing where the driver has no surfaceless display. The
+// thread joins when the returned object goes.
+std::jthread preloadEglDriver();
 
 } // namespace scene3d
