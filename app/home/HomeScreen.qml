@@ -230,8 +230,10 @@ Page {
 
                 // The cards are made once the grid has its size: made before,
                 // each would lay its texts out again at every size on the way.
+                // The flag changes once, so a resize does not read the cards again.
                 Repeater {
-                    model: homeState.grid.cardHeight > 0 ? homeState.cards : []
+                    readonly property bool gridHasSize: homeState.grid.cardHeight > 0
+                    model: gridHasSize ? homeState.cards : []
                     delegate: HomeModeCard {
                         required property var modelData
                         card: modelData
