@@ -45,22 +45,17 @@ Page {
         Material.elevation: 0
 
         // The word-mark is centred on the bar and scaled down before it
-        // would run under the actions.
+        // would run under the actions. A fitted text's implicit width is its
+        // laid-out width at the full size, so with room it stays at 24.
         Item {
             id: titleBox
             readonly property real regionStart: 16
             readonly property real regionEnd: actions.x - 8
             readonly property real logoWidth: logo.visible ? 40 : 0
             height: parent.height
-            width: Math.max(0, Math.min(logoWidth + wordmarkMetrics.advanceWidth,
-                                        regionEnd - regionStart))
+            width: Math.max(0, Math.min(logoWidth + wordmark.implicitWidth, regionEnd - regionStart))
             x: Math.max(regionStart, Math.min((appBar.width - width) / 2, regionEnd - width))
 
-            TextMetrics {
-                id: wordmarkMetrics
-                text: "VELMORA"
-                font: wordmark.font
-            }
             Image {
                 id: logo
                 objectName: "homeLogo"

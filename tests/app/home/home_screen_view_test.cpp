@@ -9,6 +9,7 @@
 #include "screen_harness.h"
 
 #include <QFont>
+#include <QJSValue>
 #include <QQmlProperty>
 #include <QTest>
 
@@ -71,6 +72,30 @@ TEST_P(HomeAppBar, ActionsFollowTheWidthClass) {
 INSTANTIATE_TEST_SUITE_P(Widths, HomeAppBar,
                          ::testing::Values(WidthCase{419, true}, WidthCase{420, false},
                                            WidthCase{360, true}, WidthCase{1280, false}));
+
+// The word-mark is drawn at its full size when the bar has room for it, and
+// scaled down to fit only when it has not.
+TEST_F(HomeScreenView, WordmarkKeepsItsFullSizeUnlessTheBarIsTooNarrow) {
+    struct Case {
+        int width;
+        bool fullSize;
+    };
+    harness.loadApp(1280, 800);
+    for (const Case c : {Case{1280, true}, Case{360, true}, Case{250, false}, Case{1280, true}}) {
+        SCOPED_TRACE(c.width);
+        harness.resize(c.width, 800);
+        QQuickItem* wordmark = harness.item("homeWordmark");
+        ASSERT_NE(wordmark, nullptr);
+        const int pixelSize =
+            wordmark->property("fontInfo").value<QJSValue>().property("pixelSize").toInt();
+        if (c.fullSize) {
+            EXPECT_EQ(pixelSize, 24);
+        } else {
+            EXPECT_LT(pixelSize, 24);
+        }
+        EXPECT_LE(wordmark->property("contentWidth").toReal(), wordmark->width());
+    }
+}
 
 TEST_F(HomeScreenView, MoreMenuListsShareHistoryAndAbout) {
     harness.loadApp(400, 800);
