@@ -218,7 +218,6 @@ TEST_F(HistoryScreenView, ArrowAndPageKeysScrollTheList) {
                            {"timestamp", isoUtc(QDateTime::currentDateTimeUtc().addSecs(-60 * i)).toStdString()}});
     }
     openHistory(entries);
-    harness.window()->requestActivate();
     QQuickItem* list = harness.visibleItem("history_list");
     ASSERT_NE(list, nullptr);
     const auto y = [&] { return list->property("contentY").toDouble(); };

@@ -69,6 +69,10 @@ void ScreenHarness::loadApp(int width, int height) {
     ASSERT_TRUE(_host->setRoot(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/App/VelmoraApp.qml"))));
     _window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+    // Keys go to the active window only, and on a loaded display activation
+    // can come after the first key a test sends.
+    _window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(_window.get()));
     settle();
 }
 
