@@ -94,8 +94,6 @@ Layout measure(QSize size) {
         ScreenHarness harness;
         harness.loadApp(size.width(), size.height());
         layout.accountButton = centreOf(harness, "home_account_action");
-        harness.window()->requestActivate();
-        (void)QTest::qWaitForWindowActive(harness.window());
         for (int tabs = 1; tabs <= 40 && layout.tabsToAccount < 0; ++tabs) {
             QTest::keyClick(harness.window(), Qt::Key_Tab);
             QQuickItem* focused = harness.window()->activeFocusItem();

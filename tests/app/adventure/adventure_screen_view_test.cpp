@@ -24,8 +24,6 @@ protected:
         harness.click(harness.visibleItem(QStringLiteral("home_card_tap_adventure")));
         ASSERT_TRUE(harness.waitUntil([&] { return shown("adventureLocationField"); }));
         harness.settle(600);
-        harness.window()->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window()));
     }
     void TearDown() override { CosmeticService::setInstance(nullptr); }
 

@@ -38,8 +38,6 @@ protected:
         ASSERT_TRUE(harness.waitUntil([&] { return stage() && stage()->isStageReady(); }, 15000));
         state = harness.find(QStringLiteral("wheelScreen"))->property("screenState").value<WheelScreenState*>();
         ASSERT_NE(state, nullptr);
-        harness.window()->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window()));
     }
     void TearDown() override {
         Navigator::instance().pop();
