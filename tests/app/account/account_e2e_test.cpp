@@ -94,6 +94,7 @@ Layout measure(QSize size) {
         ScreenHarness harness;
         harness.loadApp(size.width(), size.height());
         layout.accountButton = centreOf(harness, "home_account_action");
+        harness.activate();
         for (int tabs = 1; tabs <= 40 && layout.tabsToAccount < 0; ++tabs) {
             QTest::keyClick(harness.window(), Qt::Key_Tab);
             QQuickItem* focused = harness.window()->activeFocusItem();

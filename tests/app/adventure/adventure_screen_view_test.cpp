@@ -24,6 +24,7 @@ protected:
         harness.click(harness.visibleItem(QStringLiteral("home_card_tap_adventure")));
         ASSERT_TRUE(harness.waitUntil([&] { return shown("adventureLocationField"); }));
         harness.settle(600);
+        harness.activate();
     }
     void TearDown() override { CosmeticService::setInstance(nullptr); }
 

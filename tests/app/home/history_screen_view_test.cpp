@@ -45,6 +45,9 @@ protected:
             return harness.visibleItem("history_list") || harness.visibleItem("history_empty");
         }));
         harness.settle();
+        // Keys go to the active window only, and on a loaded display the
+        // activation can come after the first key a case sends.
+        harness.activate();
     }
 
     QStringList texts(const QString& name) {

@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
         ScreenHarness harness;
         harness.loadApp(1280, 800);
         QQuickItem* card = harness.visibleItem(QStringLiteral("home_card_wheel"));
+        harness.activate();
         for (int i = 0; i < 30 && card != nullptr && !card->hasActiveFocus(); ++i) {
             QTest::keyClick(harness.window(), Qt::Key_Tab);
         }

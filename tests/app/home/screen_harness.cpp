@@ -69,11 +69,12 @@ void ScreenHarness::loadApp(int width, int height) {
     ASSERT_TRUE(_host->setRoot(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/App/VelmoraApp.qml"))));
     _window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
-    // Keys go to the active window only, and on a loaded display activation
-    // can come after the first key a test sends.
+    settle();
+}
+
+void ScreenHarness::activate() {
     _window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(_window.get()));
-    settle();
 }
 
 void ScreenHarness::resize(int width, int height) {

@@ -38,6 +38,9 @@ public:
     // Loads VelmoraApp.qml into a window of the given logical size.
     void loadApp(int width, int height);
     void resize(int width, int height);
+    // Makes the window the active one, which keys need. Only sure on a display
+    // of the test's own: on a shared one another test's window can take it.
+    void activate();
 
     QQuickWindow* window() const { return _window.get(); }
     QQuickItem* root() const;

@@ -38,6 +38,7 @@ protected:
         ASSERT_TRUE(harness.waitUntil([&] { return stage() && stage()->isStageReady(); }, 15000));
         state = harness.find(QStringLiteral("wheelScreen"))->property("screenState").value<WheelScreenState*>();
         ASSERT_NE(state, nullptr);
+        harness.activate();
     }
     void TearDown() override {
         Navigator::instance().pop();
